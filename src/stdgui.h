@@ -1,0 +1,68 @@
+// The standard-curve window: its widgets, the fit's state and every handler
+// of the window, with the fit itself (curfit).
+#ifndef STDGUI_H
+#define STDGUI_H
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Multiline_Output.H>
+#include <FL/Fl_Spinner.H>
+
+#include <cstdint>
+
+class DefAxes;
+class Graphe;
+class Tableau;
+class Vecteur;
+
+// Plain holder of the window's widgets and of the state its handlers share.
+class StdGui {
+public:
+    Fl_Double_Window* fenetre;
+    Fl_Group* groupeTableau;
+    Fl_Group* groupeGraphe;
+    Fl_Group* groupeBoutons;
+    Fl_Group* groupeSortie;
+    Graphe* graphe;
+    Tableau* tableau;
+    Fl_Button* evaluateBouton;
+    Fl_Button* curfitBouton;
+    Fl_Spinner* degreeSpinner;
+    Fl_Menu_Bar* menuBar;
+    Fl_Double_Window* fenetreAxeX;
+    Fl_Double_Window* fenetreAxeY;
+    DefAxes* defAxeX;
+    DefAxes* defAxeY;
+    int32_t degre;                  // degree chosen with the spinner
+    Fl_Multiline_Output* sortie;    // the fit's text
+    Vecteur* coefficients;          // the current fit, owned; null without a fit
+    int32_t transformation;         // 0 none, 1 ln, 2 log10, 3 reciprocal
+
+    StdGui();
+    void updateFittingCurbe();      // hands the current fit to the plot
+};
+
+void effacerFit(StdGui* gui);
+void curfit(StdGui* gui);
+
+void tableauCb(Fl_Widget* w, void* data);
+void curfitBoutonCallback(Fl_Button* b, void* data);
+void degreeSpinnerCallback(Fl_Spinner* s, void* data);
+void evaluateBoutonCallback(Fl_Button* b, void* data);
+void copierStandardCb(Fl_Widget* w, void* data);
+void collerStandardCb(Fl_Widget* w, void* data);
+
+// Transformations of the concentrations in column 1.
+void transformationLog10(Fl_Widget* w, void* data);
+void transformationLn(Fl_Widget* w, void* data);
+void transformationInverse(Fl_Widget* w, void* data);
+void noTransformation(Fl_Widget* w, void* data);
+
+// The file of standards.
+void readStandardFileCb(Fl_Widget* w, void* data);
+void saveStandardFileCb(Fl_Widget* w, void* data);
+
+#endif

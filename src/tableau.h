@@ -1,0 +1,150 @@
+// The spreadsheet grid of both windows: a Tableau of Cellule widgets with a
+// title row, a row-number column, vertical scrolling and value access by row
+// and column counted from 1.
+#ifndef TABLEAU_H
+#define TABLEAU_H
+
+#include <FL/Fl.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Scrollbar.H>
+#include <FL/Fl_Widget.H>
+
+#include <string>
+#include <vector>
+
+// The decimal separator of the standard library's current locale.
+char getDecimalSeparateur();
+
+// One cell: a data cell holding a typed text and, once committed, its number;
+// or a header cell showing a column title or a row number.
+class Cellule : public Fl_Widget {
+public:
+    char separateur;
+    int numeroLigne;
+    int numeroColonne;
+    Fl_Color couleurFond;
+    Fl_Color couleurTexte;
+    Fl_Color couleurBord;
+    Fl_Color couleurSelection;
+    Fl_Color couleurSelectionEdition;
+    Fl_Color couleurEdition;
+    Fl_Color couleurFondEntete;
+    Fl_Color couleurTexteEntete;
+    Fl_Color couleurCourante;
+    Fl_Color couleurNonEditable;
+    char curseur;
+    bool edition;
+    std::string texte;
+    std::string texteAffiche;
+    double* valeur;
+    bool selectionnee;
+    bool entete;
+    bool enteteLigne;
+    bool enteteColonne;
+    bool remplacer;
+    bool editable;
+
+    Cellule(int x, int y, int w, int h, const char* label = nullptr);
+    ~Cellule() override;
+
+    void draw() override;
+    int handle(int event) override;
+    int traiterKeyEvent();
+
+    void ajouterCaractere(char c);
+    void backSpace();
+    void updateNumerique();      // the commit: parse, reformat, fire the callback
+    void setValeur(double v);    // store and show, no callback
+    void effacerValeur();
+    void setTexte(std::string s);
+    std::string& getTexte();
+    double* getValeur();
+
+    void setEditable(bool b);
+    bool isEditable();
+    void setLCPosition(int ligne, int colonne);
+    void getLCPosition(int& ligne, int& colonne);
+    int ligne();
+    int colonne();
+    void setLigneHeader();
+    void setColonneHeader();
+    bool isSelected();
+    void setSelection();
+    void resetSelection();
+
+private:
+    Cellule(const Cellule&) = delete;
+    Cellule& operator=(const Cellule&) = delete;
+};
+
+// Node of the grid's hand-built, doubly linked cell lists. The node does not
+// own its cell: the cell is a child widget of the grid.
+struct NoeudCellule {
+    int ligne;
+    int colonne;
+    Cellule* cellule;
+    NoeudCellule* suivant;
+    NoeudCellule* precedent;
+};
+
+class Tableau : public Fl_Group {
+public:
+    Fl_Scrollbar* vScrollbar;
+    int largeurCellule;
+    int hauteurCellule;
+    int largeurEntete;
+    int positionScroll;
+    int scrollTotal;
+    int scrollPremier;
+    int scrollFenetre;
+    Fl_Color couleurFond;
+    int ligneCourante;
+    int colonneCourante;
+    int ligneAncre;
+    int colonneAncre;
+    NoeudCellule* entetesColonnes;
+    NoeudCellule* entetesLignes;
+    NoeudCellule* cellules;
+    int nbLigne;
+    int nbColonne;
+    NoeudCellule* selection;
+    int selLigneDebut, selColonneDebut;
+    int selLigneFin, selColonneFin;
+
+    Tableau(int x, int y, int w, int h, const char* label = nullptr);
+    ~Tableau() override;
+
+    void addLigne(int n);
+    void addColonne(int n);
+    void colonneTitre(int colonne, std::string titre);
+    void setEditable(int colonne, bool editable);
+    int getNbLigne();
+    int getNbColonne();
+
+    double* getValeur(int ligne, int colonne);
+    void setValeur(int ligne, int colonne, double v);
+    std::string* getTexte(int ligne, int colonne);
+    int nbElements();
+    void effacerColonne(int colonne);
+
+    Cellule* trouverCellule(int ligne, int colonne);
+    Cellule* trouverEnfant(int ligne, int colonne);
+
+    void scrollVertical(int position);
+    static void vScrollbarCb(Fl_Scrollbar* barre, void* grille);
+    static void celluleCb(Cellule* cellule, void* grille);
+
+    void draw() override;
+    void resize(int x, int y, int w, int h) override;
+    int handle(int event) override;
+
+private:
+    // Data cells by place, beside the node list, so that a lookup by row and
+    // column does not walk every cell: index[colonne - 1][ligne - 1].
+    std::vector<std::vector<Cellule*>> index;
+
+    Tableau(const Tableau&) = delete;
+    Tableau& operator=(const Tableau&) = delete;
+};
+
+#endif
