@@ -1,0 +1,28 @@
+# Shared by scripts/run and scripts/test: the packages the project needs and the build.
+racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+paquets=(build-essential cmake pkg-config libfltk1.3-dev libgtest-dev python3
+         xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales
+         clang libclang-rt-dev)
+
+installer_manquants() {
+    local manquants=()
+    for p in "${paquets[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
+            || manquants+=("$p")
+    done
+    [ ${#manquants[@]} -eq 0 ] && return 0
+    echo "Installing: ${manquants[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        "${manquants[@]}" >/dev/null
+}
+
+# construire DIR [cmake options...]
+construire() {
+    local dossier=$1; shift
+    cmake -S "$racine" -B "$racine/$dossier" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$racine/$dossier" -j"$(nproc)"
+}

@@ -1,0 +1,392 @@
+#include "matrice.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <vector>
+
+namespace {
+
+double** allouerLignes(int n)
+{
+    double** lignes = new double*[n];
+    for (int i = 0; i < n; ++i) lignes[i] = new double[n]();
+    return lignes;
+}
+
+void libererLignes(double** lignes, int n)
+{
+    if (!lignes) return;
+    for (int i = 0; i < n; ++i) delete[] lignes[i];
+    delete[] lignes;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Matrice
+
+Matrice::Matrice(int n) : valeurs(allouerLignes(n)), taille(n) {}
+
+Matrice::Matrice(const Matrice& m) : valeurs(allouerLignes(m.taille)), taille(m.taille)
+{
+    for (int i = 0; i < taille; ++i)
+        for (int j = 0; j < taille; ++j) valeurs[i][j] = m.valeurs[i][j];
+}
+
+Matrice::~Matrice()
+{
+    libererLignes(valeurs, taille);
+}
+
+Matrice& Matrice::operator=(const Matrice& m)
+{
+    if (this == &m) return *this;
+    libererLignes(valeurs, taille);
+    valeurs = nullptr;
+    taille = m.taille;
+    valeurs = allouerLignes(taille);
+    for (int i = 0; i < taille; ++i)
+        for (int j = 0; j < taille; ++j) valeurs[i][j] = m.valeurs[i][j];
+    return *this;
+}
+
+void Matrice::transposition()
+{
+    Matrice temp(taille);
+    for (int i = 0; i < taille; ++i)
+        for (int j = 0; j < taille; ++j) temp.valeurs[j][i] = valeurs[i][j];
+    for (int i = 0; i < taille; ++i)
+        for (int j = 0; j < taille; ++j) valeurs[i][j] = temp.valeurs[i][j];
+}
+
+double Matrice::determinant()
+{
+    return determ(valeurs, taille);
+}
+
+// A singular matrix is inverted all the same: 1/0 gives infinities (or NaN where
+// the minor vanishes too), which is how the caller sees it.
+void Matrice::inversion()
+{
+    const int n = taille;
+    const double r = 1.0 / determinant();
+    double** mineur = allouerLignes(n - 1);
+    double** resultat = allouerLignes(n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            getMineur(valeurs, mineur, i, j, n);
+            resultat[j][i] = determ(mineur, n - 1) * r;
+            if ((i + j) % 2 != 0) resultat[j][i] = -resultat[j][i];
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) valeurs[i][j] = resultat[i][j];
+    libererLignes(mineur, n - 1);
+    libererLignes(resultat, n);
+}
+
+void Matrice::afficher()
+{
+    for (int i = 0; i < taille; ++i) {
+        std::cout << i << "  ";
+        for (int j = 0; j < taille; ++j) std::cout << valeurs[i][j] << " ";
+        std::cout << std::endl;
+    }
+}
+
+Matrice operator*(const Matrice& a, const Matrice& b)
+{
+    const int n = a.taille;
+    Matrice resultat(n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k)
+                resultat.valeurs[i][j] = resultat.valeurs[i][j] + a.valeurs[i][k] * b.valeurs[k][j];
+    return resultat;
+}
+
+Matrice matriceTranspose(const Matrice& m)
+{
+    Matrice copie(m);
+    copie.transposition();
+    return copie;
+}
+
+Matrice matriceUnitaire(int n)
+{
+    Matrice unite(n);
+    for (int i = 0; i < n; ++i) unite.valeurs[i][i] = 1.0;
+    return unite;
+}
+
+Matrice matriceInverse(const Matrice& m)
+{
+    Matrice copie(m);
+    copie.inversion();
+    return copie;
+}
+
+// ---------------------------------------------------------------- Vecteur
+
+Vecteur::Vecteur(int n) : taille(n), valeurs(new double[n]()) {}
+
+Vecteur::Vecteur(const Vecteur& v) : taille(v.taille), valeurs(new double[v.taille])
+{
+    for (int k = 0; k < taille; ++k) valeurs[k] = v.valeurs[k];
+}
+
+Vecteur::~Vecteur()
+{
+    delete[] valeurs;
+}
+
+Vecteur& Vecteur::operator=(const Vecteur& v)
+{
+    if (this == &v) return *this;
+    delete[] valeurs;
+    valeurs = nullptr;
+    taille = v.taille;
+    valeurs = new double[taille];
+    for (int k = 0; k < taille; ++k) valeurs[k] = v.valeurs[k];
+    return *this;
+}
+
+void Vecteur::afficher()
+{
+    for (int k = 0; k < taille; ++k) std::cout << valeurs[k] << "  ";
+    std::cout << std::endl;
+}
+
+Vecteur operator*(const Vecteur& v, const Matrice& m)
+{
+    const int n = m.taille;
+    Vecteur resultat(n);
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            resultat.valeurs[k] = resultat.valeurs[k] + v.valeurs[j] * m.valeurs[j][k];
+    return resultat;
+}
+
+Vecteur operator*(const Matrice& m, const Vecteur& v)
+{
+    const int n = m.taille;
+    Vecteur resultat(n);
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            resultat.valeurs[k] = resultat.valeurs[k] + m.valeurs[k][j] * v.valeurs[j];
+    return resultat;
+}
+
+// ---------------------------------------------------------------- helpers
+
+void getMineur(double** source, double** mineur, int ligne, int colonne, int n)
+{
+    int l = 0;
+    for (int r = 0; r < n; ++r) {
+        if (r == ligne) continue;
+        int c2 = 0;
+        for (int c = 0; c < n; ++c) {
+            if (c == colonne) continue;
+            mineur[l][c2] = source[r][c];
+            ++c2;
+        }
+        ++l;
+    }
+}
+
+// Cofactor expansion along the first row; fine for the fit's sizes (up to 6).
+double determ(double** source, int n)
+{
+    if (n < 1) return 1.0;   // empty minor of a 1 x 1 matrix: its adjugate is [1]
+    if (n == 1) return source[0][0];
+    double** mineur = allouerLignes(n - 1);
+    double somme = 0.0;
+    for (int i = 0; i < n; ++i) {
+        getMineur(source, mineur, 0, i, n);
+        const double signe = (i % 2 != 0) ? -1.0 : 1.0;
+        somme += (signe * source[0][i]) * determ(mineur, n - 1);
+    }
+    libererLignes(mineur, n - 1);
+    return somme;
+}
+
+// Repeated multiplication rather than pow(): the plot, the unknowns and the
+// error column all evaluate the curve this way and must agree to the last bit.
+double puissance(double x, int n)
+{
+    if (n == 0) return 1.0;
+    if (n == 1) return x;
+    double p = 1.0;
+    for (int i = 1; i <= n; ++i) p = p * x;
+    return p;
+}
+
+// ---------------------------------------------------------------- the fit
+//
+// The normal equations solved through the adjugate lose every digit by degree
+// 4 or 5 on typical dilution series (concentrations 0..1000 square to 1e6 and
+// up to the tenth power in the normal matrix). The fit therefore works on a
+// centred and scaled Vandermonde matrix, by Householder QR, in quadruple
+// precision, and rounds to double only at the very end.
+
+namespace {
+
+#ifdef __SIZEOF_FLOAT128__
+typedef __float128 Reel;
+const Reel EPSILON_REEL = 0x1p-112;
+#else
+typedef long double Reel;
+const Reel EPSILON_REEL = LDBL_EPSILON;
+#endif
+
+Reel valeurAbsolue(Reel v)
+{
+    return v < 0 ? -v : v;
+}
+
+// Newton's iteration from the double root, so that no quad maths library is
+// needed; the argument is first brought into the range of a double.
+Reel racine(Reel v)
+{
+    if (!(v > 0)) return 0;
+    Reel facteur = 1;
+    while (v > Reel(0x1p900)) { v *= Reel(0x1p-200); facteur *= Reel(0x1p100); }
+    while (v < Reel(0x1p-900)) { v *= Reel(0x1p200); facteur *= Reel(0x1p-100); }
+    Reel r = std::sqrt(static_cast<double>(v));
+    for (int i = 0; i < 3; ++i) r = (r + v / r) / 2;
+    return r * facteur;
+}
+
+// Least squares of `cibles` by a polynomial of degree n - 1 of `abscisses`.
+// Gives the coefficients in the monomial basis and, in `ajustees`, the fitted
+// values (the orthogonal projection of the targets, accurate whatever the
+// conditioning). Returns false when the columns are dependent.
+bool moindresCarres(const std::vector<Reel>& abscisses, const std::vector<Reel>& cibles, int n,
+                    std::vector<Reel>& coef, std::vector<Reel>* ajustees)
+{
+    const int m = static_cast<int>(abscisses.size());
+    Reel mini = abscisses[0], maxi = abscisses[0];
+    for (Reel a : abscisses) {
+        mini = std::min(mini, a);
+        maxi = std::max(maxi, a);
+    }
+    const Reel centre = (mini + maxi) / 2;
+    const Reel echelle = (maxi - mini) / 2;
+    if (!(echelle > 0)) return false;
+
+    // Column k holds t^k with t = (x - centre) / echelle, all within [-1, 1].
+    std::vector<std::vector<Reel>> a(n, std::vector<Reel>(m));
+    for (int i = 0; i < m; ++i) {
+        const Reel t = (abscisses[i] - centre) / echelle;
+        Reel p = 1;
+        for (int k = 0; k < n; ++k) {
+            a[k][i] = p;
+            p *= t;
+        }
+    }
+    std::vector<Reel> z(cibles);
+    std::vector<std::vector<Reel>> reflecteurs(n, std::vector<Reel>(m, 0));
+    std::vector<Reel> normes2(n);
+    std::vector<Reel> diagonale(n);
+
+    auto reflechir = [&](int k, std::vector<Reel>& col) {
+        const std::vector<Reel>& v = reflecteurs[k];
+        Reel s = 0;
+        for (int i = k; i < m; ++i) s += v[i] * col[i];
+        const Reel f = 2 * s / normes2[k];
+        for (int i = k; i < m; ++i) col[i] -= f * v[i];
+    };
+
+    for (int k = 0; k < n; ++k) {
+        Reel s = 0;
+        for (int i = k; i < m; ++i) s += a[k][i] * a[k][i];
+        const Reel norme = racine(s);
+        if (!(norme > 0)) return false;
+        const Reel alpha = a[k][k] > 0 ? -norme : norme;
+        std::vector<Reel>& v = reflecteurs[k];
+        for (int i = k; i < m; ++i) v[i] = a[k][i];
+        v[k] -= alpha;
+        Reel vv = 0;
+        for (int i = k; i < m; ++i) vv += v[i] * v[i];
+        if (!(vv > 0)) return false;
+        normes2[k] = vv;
+        diagonale[k] = alpha;
+        for (int j = k + 1; j < n; ++j) reflechir(k, a[j]);
+        reflechir(k, z);
+    }
+
+    // R alpha = (Q^T y)[0..n): R's off-diagonal entries are left in a[j][k].
+    std::vector<Reel> alphaT(n);
+    for (int k = n - 1; k >= 0; --k) {
+        Reel s = z[k];
+        for (int j = k + 1; j < n; ++j) s -= a[j][k] * alphaT[j];
+        alphaT[k] = s / diagonale[k];
+    }
+
+    if (ajustees) {
+        std::vector<Reel> w(m, 0);
+        for (int i = 0; i < n; ++i) w[i] = z[i];
+        for (int k = n - 1; k >= 0; --k) reflechir(k, w);
+        *ajustees = w;
+    }
+
+    // Back to powers of x: Horner on the polynomial t = x / echelle - centre / echelle.
+    const Reel pente = 1 / echelle;
+    const Reel origine = -centre / echelle;
+    coef.assign(n, 0);
+    coef[0] = alphaT[n - 1];
+    for (int k = n - 2; k >= 0; --k) {
+        for (int j = n - 1; j >= 1; --j) coef[j] = coef[j] * origine + coef[j - 1] * pente;
+        coef[0] = coef[0] * origine + alphaT[k];
+    }
+    return true;
+}
+
+// Number of distinct values, those closer than `tolerance` counted as one.
+int nbDistinctes(std::vector<Reel> valeurs, Reel tolerance)
+{
+    if (valeurs.empty()) return 0;
+    std::sort(valeurs.begin(), valeurs.end());
+    int nb = 1;
+    for (std::size_t i = 1; i < valeurs.size(); ++i)
+        if (valeurs[i] - valeurs[i - 1] > tolerance) ++nb;
+    return nb;
+}
+
+} // namespace
+
+Vecteur ajusterCourbe(const double* concentrations, const double* lectures, int nbPoints, int degre)
+{
+    const int n = std::max(degre + 1, 0);
+    Vecteur resultat(n);
+    for (int k = 0; k < n; ++k) resultat.valeurs[k] = std::numeric_limits<double>::quiet_NaN();
+    if (n == 0 || nbPoints < n) return resultat;
+
+    std::vector<Reel> x(nbPoints), y(nbPoints);
+    Reel sommeY = 0;
+    for (int i = 0; i < nbPoints; ++i) {
+        if (!std::isfinite(concentrations[i]) || !std::isfinite(lectures[i])) return resultat;
+        x[i] = concentrations[i];
+        y[i] = lectures[i];
+        sommeY += valeurAbsolue(y[i]);
+    }
+
+    // Pass 1: the readings as a polynomial of the concentrations. Replicate
+    // standards are welcome; it takes n distinct concentrations.
+    if (nbDistinctes(x, 0) < n) return resultat;
+    std::vector<Reel> a, ajustees;
+    if (!moindresCarres(x, y, n, a, &ajustees)) return resultat;
+
+    // Pass 2: the concentrations as a polynomial of the fitted readings. Those
+    // readings carry the rounding of the projection, a few units of the working
+    // precision of the readings' size: readings closer than that are one value.
+    const Reel tolerance = 16 * Reel(nbPoints) * Reel(n) * EPSILON_REEL * sommeY;
+    if (nbDistinctes(ajustees, tolerance) < n) return resultat;
+    std::vector<Reel> b;
+    if (!moindresCarres(ajustees, x, n, b, nullptr)) return resultat;
+
+    for (int k = 0; k < n; ++k) resultat.valeurs[k] = static_cast<double>(b[k]);
+    return resultat;
+}

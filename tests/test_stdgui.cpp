@@ -1,0 +1,620 @@
+// The standard-curve window: its widgets, its menu, the fit's states and the
+// text, error column and curve that a fit leaves on screen.
+#include <gtest/gtest.h>
+
+#include "aide_gui.h"
+#include "datagui.h"
+#include "graphe.h"
+#include "matrice.h"
+#include "plateforme.h"
+#include "stdgui.h"
+#include "tableau.h"
+
+#include <X11/Xatom.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Standard {
+    double concentration;
+    double lecture;
+};
+
+void saisir(StdGui* gui, const std::vector<Standard>& standards)
+{
+    int r = 1;
+    for (const Standard& s : standards) {
+        gui->tableau->setValeur(r, 1, s.concentration);
+        gui->tableau->setValeur(r, 2, s.lecture);
+        ++r;
+    }
+}
+
+std::string texteCellule(StdGui* gui, int ligne, int colonne)
+{
+    std::string* t = gui->tableau->getTexte(ligne, colonne);
+    return t ? *t : std::string("<no cell>");
+}
+
+void choisirDegre(StdGui* gui, int degre)
+{
+    gui->degreeSpinner->value(degre);
+    gui->degreeSpinner->do_callback();
+}
+
+// The window is never destroyed by the program; the tests free it themselves.
+struct Fenetres {
+    explicit Fenetres(StdGui* g) : gui(g) {}
+    ~Fenetres()
+    {
+        delete gui->coefficients;
+        delete gui->fenetreAxeX;
+        delete gui->fenetreAxeY;
+        delete gui->fenetre;
+        delete gui;
+    }
+    StdGui* gui;
+};
+
+class StdGuiTest : public ::testing::Test {
+protected:
+    StdGuiTest() : gui(new StdGui()), proprietaire(gui) {}
+    StdGui* gui;
+    Fenetres proprietaire;
+};
+
+const std::vector<Standard> cinqStandards = {
+    {0, 0.1}, {10, 0.5}, {20, 0.85}, {40, 1.4}, {80, 2.1}};
+
+} // namespace
+
+// ------------------------------------------------------------ the widgets
+
+struct Placement {
+    const char* nom;
+    Fl_Widget* widget;
+    int x, y, w, h;
+    const char* label;
+    Fl_Group* parent;
+};
+
+TEST_F(StdGuiTest, WidgetsStandWhereTheWindowPutsThem)
+{
+    const Placement table[] = {
+        {"menuBar", gui->menuBar, 0, 0, 800, 30, nullptr, gui->fenetre},
+        {"groupeTableau", gui->groupeTableau, 0, 30, 405, 670, nullptr, gui->fenetre},
+        {"tableau", gui->tableau, 2, 32, 402, 496, nullptr, gui->groupeTableau},
+        {"groupeSortie", gui->groupeSortie, 2, 534, 402, 160, nullptr, gui->groupeTableau},
+        {"sortie", gui->sortie, 2, 534, 402, 160, nullptr, gui->groupeSortie},
+        {"groupeGraphe", gui->groupeGraphe, 405, 30, 395, 670, nullptr, gui->fenetre},
+        {"graphe", gui->graphe, 405, 30, 395, 500, nullptr, gui->groupeGraphe},
+        {"groupeBoutons", gui->groupeBoutons, 405, 535, 395, 160, nullptr, gui->groupeGraphe},
+        {"evaluateBouton", gui->evaluateBouton, 425, 630, 150, 35, "Evaluate unknown", gui->groupeBoutons},
+        {"curfitBouton", gui->curfitBouton, 425, 545, 150, 35, "Fit", gui->groupeBoutons},
+        {"degreeSpinner", gui->degreeSpinner, 425, 590, 60, 25, "Degree of polynomial", gui->groupeBoutons},
+    };
+    for (const Placement& p : table) {
+        SCOPED_TRACE(p.nom);
+        Fl_Widget* w = p.widget;
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->x(), p.x);
+        EXPECT_EQ(w->y(), p.y);
+        EXPECT_EQ(w->w(), p.w);
+        EXPECT_EQ(w->h(), p.h);
+        if (p.label) EXPECT_STREQ(w->label(), p.label);
+        else EXPECT_EQ(w->label(), nullptr);
+        EXPECT_EQ(w->parent(), p.parent);
+    }
+}
+
+TEST_F(StdGuiTest, ChildrenComeInTheOrderOfCreation)
+{
+    Fl_Widget* fenetre[] = {gui->menuBar, gui->groupeTableau, gui->groupeGraphe};
+    Fl_Widget* gauche[] = {gui->tableau, gui->groupeSortie};
+    Fl_Widget* droite[] = {gui->graphe, gui->groupeBoutons};
+    Fl_Widget* boutons[] = {gui->evaluateBouton, gui->curfitBouton, gui->degreeSpinner};
+    auto verifier = [](Fl_Group* g, Fl_Widget* const* attendus, int n) {
+        ASSERT_EQ(g->children(), n);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(g->child(i), attendus[i]) << i;
+    };
+    verifier(gui->fenetre, fenetre, 3);
+    verifier(gui->groupeTableau, gauche, 2);
+    verifier(gui->groupeGraphe, droite, 2);
+    verifier(gui->groupeBoutons, boutons, 3);
+}
+
+TEST_F(StdGuiTest, WindowSettingsAndStartState)
+{
+    EXPECT_STREQ(gui->fenetre->label(), " Standard curve");
+    EXPECT_EQ(gui->fenetre->w(), 800);
+    EXPECT_EQ(gui->fenetre->h(), 700);
+    EXPECT_EQ(gui->fenetre->resizable(), gui->groupeGraphe);
+    EXPECT_EQ(gui->groupeTableau->resizable(), gui->tableau);
+    EXPECT_EQ(gui->groupeGraphe->resizable(), gui->graphe);
+    EXPECT_EQ(gui->groupeBoutons->resizable(), nullptr);
+    EXPECT_EQ(gui->sortie->box(), FL_FLAT_BOX);
+    EXPECT_STREQ(gui->sortie->value(), "");
+
+    EXPECT_EQ(gui->degreeSpinner->minimum(), 1.0);
+    EXPECT_EQ(gui->degreeSpinner->maximum(), 5.0);
+    EXPECT_EQ(gui->degreeSpinner->step(), 1.0);
+    EXPECT_EQ(gui->degreeSpinner->value(), 1.0);
+    EXPECT_EQ(gui->degreeSpinner->when(), FL_WHEN_CHANGED);
+    EXPECT_EQ(gui->degreeSpinner->align(), FL_ALIGN_RIGHT);
+
+    EXPECT_EQ(gui->degre, 1);
+    EXPECT_EQ(gui->transformation, 0);
+    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->graphe->coefficients, nullptr);
+    EXPECT_EQ(gui->graphe->tableau, gui->tableau);
+    EXPECT_EQ(gui->graphe->user_data(), gui);
+
+    for (Fl_Widget* w : {static_cast<Fl_Widget*>(gui->evaluateBouton),
+                         static_cast<Fl_Widget*>(gui->curfitBouton),
+                         static_cast<Fl_Widget*>(gui->degreeSpinner),
+                         static_cast<Fl_Widget*>(gui->tableau)})
+        EXPECT_EQ(w->user_data(), gui);
+}
+
+TEST_F(StdGuiTest, StandardsGridHasFifteenRowsAndAReadOnlyErrorColumn)
+{
+    Tableau* t = gui->tableau;
+    EXPECT_EQ(t->getNbLigne(), 15);
+    EXPECT_EQ(t->getNbColonne(), 3);
+    EXPECT_EQ(t->trouverEnfant(0, 1)->getTexte(), "Concentration");
+    EXPECT_EQ(t->trouverEnfant(0, 2)->getTexte(), "Read value ");
+    EXPECT_EQ(t->trouverEnfant(0, 3)->getTexte(), "Est. err. +/-");
+    EXPECT_EQ(t->trouverEnfant(15, 0)->getTexte(), "15");
+    for (int r = 1; r <= 15; ++r) {
+        EXPECT_TRUE(t->trouverCellule(r, 1)->isEditable()) << r;
+        EXPECT_TRUE(t->trouverCellule(r, 2)->isEditable()) << r;
+        EXPECT_FALSE(t->trouverCellule(r, 3)->isEditable()) << r;
+    }
+}
+
+struct EntreeMenu {
+    const char* texte;
+    int flags;
+    Fl_Callback* callback;
+    bool avecGui;
+};
+
+TEST_F(StdGuiTest, MenuHasTwentyEntriesWithTheirHandlers)
+{
+    const EntreeMenu attendu[20] = {
+        {"File", FL_SUBMENU, nullptr, false},
+        {"Read", 0, readStandardFileCb, true},
+        {"Save", 0, saveStandardFileCb, true},
+        {nullptr, 0, nullptr, false},
+        {"Edition", FL_SUBMENU, nullptr, false},
+        {"Copy", 0, copierStandardCb, true},
+        {"Paste", 0, collerStandardCb, true},
+        {nullptr, 0, nullptr, false},
+        {"Graph", FL_SUBMENU, nullptr, false},
+        {"X axis", 0, axeXCb, true},
+        {"Y axis", 0, axeYCb, true},
+        {"Reset axis position", 0, resetAxePositionCb, true},
+        {nullptr, 0, nullptr, false},
+        {"Transformation", FL_SUBMENU, nullptr, false},
+        {"Log 10 ", 0, transformationLog10, true},
+        {"Ln", 0, transformationLn, true},
+        {"1/Data", 0, transformationInverse, true},
+        {"No transformation", 0, noTransformation, true},
+        {nullptr, 0, nullptr, false},
+        {nullptr, 0, nullptr, false},
+    };
+    const Fl_Menu_Item* menu = gui->menuBar->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(gui->menuBar->size(), 20);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i + 1);
+        if (attendu[i].texte) EXPECT_STREQ(menu[i].text, attendu[i].texte);
+        else EXPECT_EQ(menu[i].text, nullptr);
+        EXPECT_EQ(menu[i].flags, attendu[i].flags);
+        EXPECT_EQ(menu[i].callback_, attendu[i].callback);
+        EXPECT_EQ(menu[i].user_data_, attendu[i].avecGui ? gui : nullptr);
+        EXPECT_EQ(menu[i].shortcut_, 0);
+    }
+}
+
+TEST_F(StdGuiTest, AxisDialogsAreHiddenTopLevelWindows)
+{
+    struct Cas {
+        Fl_Double_Window* fenetre;
+        DefAxes* dialogue;
+        const char* titre;
+        Fl_Callback* appliquer;
+    } cas[] = {{gui->fenetreAxeX, gui->defAxeX, " X axis", axeXAppliquerCb},
+               {gui->fenetreAxeY, gui->defAxeY, " Y axis", axeYAppliquerCb}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.titre);
+        EXPECT_EQ(c.fenetre->parent(), nullptr);
+        EXPECT_EQ(c.fenetre->w(), 350);
+        EXPECT_EQ(c.fenetre->h(), 280);
+        EXPECT_FALSE(c.fenetre->shown());
+        EXPECT_EQ(c.dialogue->parent(), c.fenetre);
+        EXPECT_EQ(c.dialogue->x(), 0);
+        EXPECT_EQ(c.dialogue->y(), 0);
+        EXPECT_EQ(c.dialogue->w(), 350);
+        EXPECT_EQ(c.dialogue->h(), 280);
+        EXPECT_EQ(c.dialogue->box(), FL_FLAT_BOX);
+        EXPECT_EQ(c.dialogue->color(), FL_BACKGROUND_COLOR);
+        EXPECT_EQ(c.dialogue->selection_color(), FL_BACKGROUND_COLOR);
+        EXPECT_EQ(c.dialogue->labelsize(), 14);
+        EXPECT_EQ(c.dialogue->labelfont(), 0);
+        EXPECT_EQ(c.dialogue->align(), FL_ALIGN_TOP);
+        EXPECT_EQ(c.dialogue->when(), FL_WHEN_RELEASE);
+        EXPECT_STREQ(c.dialogue->titreSortie->value(), c.titre);
+        EXPECT_EQ(c.dialogue->appliquerBouton->callback(), c.appliquer);
+        EXPECT_EQ(c.dialogue->appliquerBouton->user_data(), gui);
+    }
+    EXPECT_NE(gui->defAxeX, gui->defAxeY);
+}
+
+struct PlacementDialogue {
+    const char* nom;
+    Fl_Widget* widget;
+    int x, y, w, h;
+    const char* label;
+};
+
+TEST_F(StdGuiTest, AxisDialogWidgets)
+{
+    DefAxes* d = gui->defAxeX;
+    const PlacementDialogue table[] = {
+        {"maximumInput", d->maximumInput, 220, 40, 110, 25, "Maximum value "},
+        {"minimumInput", d->minimumInput, 220, 75, 110, 25, "Minimum value"},
+        {"premiereMarqueInput", d->premiereMarqueInput, 220, 110, 110, 25, "First mark "},
+        {"intervalleInput", d->intervalleInput, 220, 145, 110, 25, "Interval between marks"},
+        {"appliquerBouton", d->appliquerBouton, 220, 225, 110, 25, "Apply"},
+        {"erreurSortie", d->erreurSortie, 30, 225, 165, 25, nullptr},
+        {"titreSortie", d->titreSortie, 25, 5, 165, 25, nullptr},
+        {"nbMarquesSpinner", d->nbMarquesSpinner, 240, 180, 70, 25, "number of thick marks"},
+    };
+    ASSERT_EQ(d->children(), 8);
+    for (int i = 0; i < 8; ++i) {
+        const PlacementDialogue& p = table[i];
+        SCOPED_TRACE(p.nom);
+        Fl_Widget* w = p.widget;
+        EXPECT_EQ(d->child(i), w);
+        EXPECT_EQ(w->x(), p.x);
+        EXPECT_EQ(w->y(), p.y);
+        EXPECT_EQ(w->w(), p.w);
+        EXPECT_EQ(w->h(), p.h);
+        if (p.label) EXPECT_STREQ(w->label(), p.label);
+        else EXPECT_EQ(w->label(), nullptr);
+    }
+    EXPECT_EQ(d->maximumInput->callback(), defAxeCb);
+    EXPECT_EQ(d->intervalleInput->user_data(), d);
+    EXPECT_EQ(d->appliquerBouton->color(), 103u);
+    EXPECT_EQ(d->erreurSortie->color(), 211u);
+    EXPECT_EQ(d->titreSortie->color(), 119u);
+    EXPECT_EQ(d->erreurSortie->box(), FL_BORDER_BOX);
+    EXPECT_EQ(d->nbMarquesSpinner->minimum(), 0.0);
+    EXPECT_EQ(d->nbMarquesSpinner->maximum(), 10.0);
+    EXPECT_EQ(d->nbMarquesSpinner->value(), 0.0);
+    EXPECT_FALSE(d->visible_focus());
+}
+
+TEST_F(StdGuiTest, ResizingGivesTheRoomToThePlotAndTheGrid)
+{
+    gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), 1000, 900);
+    EXPECT_EQ(gui->graphe->w(), 595);
+    EXPECT_EQ(gui->graphe->h(), 700);
+    EXPECT_EQ(gui->tableau->h(), 696);
+    EXPECT_EQ(gui->tableau->w(), 402);
+    EXPECT_EQ(gui->sortie->h(), 160);
+    EXPECT_EQ(gui->sortie->y(), 734);
+    EXPECT_EQ(gui->curfitBouton->w(), 150);
+    EXPECT_EQ(gui->curfitBouton->h(), 35);
+    EXPECT_EQ(gui->curfitBouton->y(), 745);
+    EXPECT_EQ(gui->degreeSpinner->w(), 60);
+    EXPECT_EQ(gui->menuBar->w(), 1000);
+    EXPECT_EQ(gui->menuBar->h(), 30);
+}
+
+// ------------------------------------------------------------ the icon
+
+TEST_F(StdGuiTest, ShownWindowCarriesTheIconForTheWindowManager)
+{
+    appliquerIcone(gui->fenetre);
+    gui->fenetre->show();
+    pomper();
+    Atom propriete = XInternAtom(fl_display, "_NET_WM_ICON", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long nb = 0, reste = 0;
+    unsigned char* donnees = nullptr;
+    int r = XGetWindowProperty(fl_display, fl_xid(gui->fenetre), propriete, 0, 1 << 16, False,
+                               XA_CARDINAL, &type, &format, &nb, &reste, &donnees);
+    ASSERT_EQ(r, Success);
+    ASSERT_NE(donnees, nullptr);
+    const unsigned long* mots = reinterpret_cast<const unsigned long*>(donnees);
+    ASSERT_GE(nb, 2u + 32u * 32u);
+    EXPECT_EQ(mots[0], 32u);
+    EXPECT_EQ(mots[1], 32u);
+    // The picture is not blank: the field is white and the curve is not.
+    bool blanc = false, autre = false;
+    for (unsigned long i = 2; i < 2 + 32 * 32; ++i) {
+        unsigned long rgb = mots[i] & 0xFFFFFFu;
+        if (rgb == 0xFFFFFFu) blanc = true; else autre = true;
+    }
+    EXPECT_TRUE(blanc);
+    EXPECT_TRUE(autre);
+    XFree(donnees);
+    gui->fenetre->hide();
+}
+
+// ------------------------------------------------------------ the fit
+
+namespace {
+
+struct CasFit {
+    const char* nom;
+    std::vector<Standard> standards;
+    int degre;
+    const char* texte;
+    std::vector<const char*> erreurs;
+};
+
+const std::vector<Standard> huitStandards = {
+    {0, 0.05}, {15.6, 0.12}, {31.2, 0.2}, {62.5, 0.35},
+    {125, 0.62}, {250, 1.05}, {500, 1.7}, {1000, 2.5}};
+
+} // namespace
+
+TEST_F(StdGuiTest, FitPrintsCoefficientsAndWritesErrors)
+{
+    const CasFit table[] = {
+        {"exact line", {{1, 2}, {2, 4}, {3, 6}}, 1,
+         " Fitting degree 1\na0= 0\na1= 0.5\n", {"0", "0", "0"}},
+        {"five standards, line", cinqStandards, 1,
+         " Fitting degree 1\na0= -10.6154\na1= 41.0256\n",
+         {"6.51282", "0.102564", "4.25641", "6.82051", "4.46154"}},
+        {"five standards, quadratic", cinqStandards, 2,
+         " Fitting degree 2\na0= -0.6817\na1= 13.6004\na2= 11.7091\n",
+         {"0.795435", "0.954195", "0.661473", "1.30883", "0.483481"}},
+        {"eight standards, degree 5", huitStandards, 5,
+         " Fitting degree 5\na0= -10.521\na1= 220.773\na2= -89.8339\na3= 192.4\n"
+         "a4= -97.8989\na5= 18.8209\n",
+         {"0.316516", "0.609212", "0.228824", "0.123789", "0.061234", "0.00017066",
+          "0.00249644", "0.000285702"}},
+        {"eight standards, degree 4", huitStandards, 4,
+         " Fitting degree 4\na0= -7.6743\na1= 176.793\na2= 68.7349\na3= -13.0157\n"
+         "a4= 8.69008\n",
+         {"1.33562", "1.09003", "0.856501", "0.304327", "1.54119", "0.765779", "0.152056",
+          "0.0126571"}},
+    };
+    for (const CasFit& c : table) {
+        SCOPED_TRACE(c.nom);
+        StdGui* g = new StdGui();
+        Fenetres f(g);
+        saisir(g, c.standards);
+        choisirDegre(g, c.degre);
+        ASSERT_EQ(g->coefficients, nullptr) << "a degree change alone must not fit";
+        curfitBoutonCallback(g->curfitBouton, g);
+        ASSERT_NE(g->coefficients, nullptr);
+        EXPECT_EQ(g->coefficients->taille, c.degre + 1);
+        EXPECT_EQ(g->graphe->coefficients, g->coefficients);
+        EXPECT_STREQ(g->sortie->value(), c.texte);
+        for (size_t i = 0; i < c.erreurs.size(); ++i)
+            EXPECT_EQ(texteCellule(g, static_cast<int>(i) + 1, 3), c.erreurs[i]) << "row " << i + 1;
+        EXPECT_EQ(texteCellule(g, static_cast<int>(c.erreurs.size()) + 1, 3), "");
+    }
+}
+
+TEST_F(StdGuiTest, ExactFitStoresTrueZeros)
+{
+    saisir(gui, {{1, 2}, {2, 4}, {3, 6}});
+    curfit(gui);
+    ASSERT_NE(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->coefficients->valeurs[0], 0.0);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(*gui->tableau->getValeur(r, 3), 0.0) << r;
+}
+
+TEST_F(StdGuiTest, IncompleteRowsAreSkippedWhereverTheyLie)
+{
+    Tableau* t = gui->tableau;
+    t->setValeur(1, 1, 1);  t->setValeur(1, 2, 2);
+    t->setValeur(2, 1, 7);                           // concentration only
+    t->setValeur(4, 1, 2);  t->setValeur(4, 2, 4);   // after an empty row
+    t->setValeur(5, 2, 9);                           // read value only
+    t->setValeur(15, 1, 3); t->setValeur(15, 2, 6);  // the last row
+    curfit(gui);
+    EXPECT_STREQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0.5\n");
+    EXPECT_EQ(texteCellule(gui, 1, 3), "0");
+    EXPECT_EQ(texteCellule(gui, 4, 3), "0");
+    EXPECT_EQ(texteCellule(gui, 15, 3), "0");
+    EXPECT_EQ(texteCellule(gui, 2, 3), "");
+    EXPECT_EQ(texteCellule(gui, 5, 3), "");
+}
+
+TEST_F(StdGuiTest, TooFewStandardsChangeNothing)
+{
+    saisir(gui, {{1, 2}});
+    curfit(gui);
+    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_STREQ(gui->sortie->value(), "");
+    EXPECT_EQ(texteCellule(gui, 1, 3), "");
+}
+
+TEST_F(StdGuiTest, SingularSystemShowsNonFiniteNumbers)
+{
+    const CasFit table[] = {
+        {"one concentration twice", {{1, 2}, {1, 3}}, 1, nullptr, {}},
+        {"flat readings", {{1, 5}, {2, 5}, {3, 5}}, 1, nullptr, {}},
+    };
+    for (const CasFit& c : table) {
+        SCOPED_TRACE(c.nom);
+        StdGui* g = new StdGui();
+        Fenetres f(g);
+        saisir(g, c.standards);
+        curfit(g);
+        ASSERT_NE(g->coefficients, nullptr);
+        for (int k = 0; k < g->coefficients->taille; ++k)
+            EXPECT_FALSE(std::isfinite(g->coefficients->valeurs[k])) << k;
+        std::string texte = g->sortie->value();
+        EXPECT_EQ(texte.rfind(" Fitting degree 1\na0= ", 0), 0u) << texte;
+        EXPECT_NE(texte.find("nan"), std::string::npos) << texte;
+        for (int r = 1; r <= static_cast<int>(c.standards.size()); ++r) {
+            ASSERT_NE(g->tableau->getValeur(r, 3), nullptr);
+            EXPECT_FALSE(std::isfinite(*g->tableau->getValeur(r, 3))) << r;
+        }
+    }
+}
+
+TEST(StdGuiLocale, FitTextUsesTheDecimalComma)
+{
+    LocaleTemporaire fr("fr_FR.UTF-8");
+    EXIGER_LOCALE(fr);
+    StdGui* gui = new StdGui();
+    Fenetres f(gui);
+    saisir(gui, {{1, 2}, {2, 4}, {3, 6}});
+    curfit(gui);
+    EXPECT_STREQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0,5\n");
+    saisir(gui, cinqStandards);
+    curfit(gui);
+    EXPECT_EQ(texteCellule(gui, 1, 3), "6,51282");
+}
+
+// ------------------------------------------------------------ the fit's states
+
+TEST_F(StdGuiTest, CommittedEntryClearsTheFit)
+{
+    saisir(gui, cinqStandards);
+    curfit(gui);
+    ASSERT_NE(gui->coefficients, nullptr);
+
+    Cellule* cellule = gui->tableau->trouverCellule(2, 1);
+    cellule->setTexte("15");
+    cellule->updateNumerique();    // the commit fires the grid's callback
+
+    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->graphe->coefficients, nullptr);
+    EXPECT_STREQ(gui->sortie->value(), "  ");
+    for (int r = 1; r <= 15; ++r) EXPECT_EQ(gui->tableau->getValeur(r, 3), nullptr) << r;
+    EXPECT_EQ(*gui->tableau->getValeur(2, 1), 15.0);
+}
+
+TEST_F(StdGuiTest, CommittedEntryWithoutFitOnlyRedraws)
+{
+    Cellule* cellule = gui->tableau->trouverCellule(1, 2);
+    cellule->setTexte("0.5");
+    cellule->updateNumerique();
+    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_STREQ(gui->sortie->value(), "");
+}
+
+TEST_F(StdGuiTest, DegreeChangeRefitsOnlyWhileAFitExists)
+{
+    saisir(gui, {{1, 2}, {2, 4}, {3, 6.5}});
+    choisirDegre(gui, 2);
+    EXPECT_EQ(gui->degre, 2);
+    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_STREQ(gui->sortie->value(), "");
+
+    choisirDegre(gui, 1);
+    curfit(gui);
+    ASSERT_NE(gui->coefficients, nullptr);
+    choisirDegre(gui, 2);
+    ASSERT_NE(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->coefficients->taille, 3);
+    EXPECT_EQ(std::string(gui->sortie->value()).rfind(" Fitting degree 2\n", 0), 0u);
+
+    // Three standards cannot carry a cubic: the quadratic stays on screen.
+    Vecteur* avant = gui->coefficients;
+    const std::string texteAvant = gui->sortie->value();
+    choisirDegre(gui, 3);
+    EXPECT_EQ(gui->degre, 3);
+    EXPECT_EQ(gui->coefficients, avant);
+    EXPECT_EQ(gui->graphe->coefficients, avant);
+    EXPECT_EQ(gui->sortie->value(), texteAvant);
+}
+
+TEST_F(StdGuiTest, DegreeIsTheSpinnerValueTruncated)
+{
+    gui->degreeSpinner->type(FL_FLOAT_INPUT);
+    gui->degreeSpinner->step(0.1);
+    gui->degreeSpinner->value(2.9);
+    gui->degreeSpinner->do_callback();
+    EXPECT_EQ(gui->degre, 2);
+}
+
+// ------------------------------------------------------------ the evaluation window
+
+namespace {
+
+struct Observation {
+    bool ouverte = false;
+    bool modale = false;
+    Vecteur* coefficients = nullptr;
+    int transformation = -1;
+    int largeur = 0;
+};
+Observation observation;
+
+// Stands in for the user: looks at the evaluation window once it is shown, then closes it.
+void fermerEvaluation(void*)
+{
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+        if (w->label() && std::string(w->label()) == " Unknown evaluation") {
+            DataGui* d = static_cast<DataGui*>(w->user_data());
+            observation = {true, w->modal() != 0, d->coefficients, d->transformation, w->w()};
+            w->do_callback();    // as the window's close button does
+            return;
+        }
+    }
+    Fl::repeat_timeout(0.02, fermerEvaluation);
+}
+
+Observation evaluer(StdGui* gui)
+{
+    observation = Observation();
+    Fl::add_timeout(0.02, fermerEvaluation);
+    evaluateBoutonCallback(gui->evaluateBouton, gui);
+    Fl::remove_timeout(fermerEvaluation);
+    return observation;
+}
+
+} // namespace
+
+TEST_F(StdGuiTest, EvaluateWithoutFitOpensNothing)
+{
+    EXPECT_FALSE(evaluer(gui).ouverte);
+}
+
+TEST_F(StdGuiTest, EvaluateOpensAModalWindowWithTheFitAndTheKind)
+{
+    saisir(gui, cinqStandards);
+    curfit(gui);
+    Vecteur* fit = gui->coefficients;
+    const double b0 = fit->valeurs[0];
+
+    Observation o = evaluer(gui);
+    EXPECT_TRUE(o.ouverte);
+    EXPECT_TRUE(o.modale);
+    EXPECT_EQ(o.coefficients, fit);
+    EXPECT_EQ(o.transformation, 0);
+    EXPECT_EQ(o.largeur, 510);
+    EXPECT_EQ(gui->coefficients, fit);
+    EXPECT_EQ(gui->coefficients->valeurs[0], b0);
+
+    gui->transformation = 1;
+    o = evaluer(gui);
+    EXPECT_EQ(o.transformation, 1);
+    EXPECT_EQ(o.largeur, 620);
+}
+
+TEST_F(StdGuiTest, EvaluateAfterARefusedRefitUsesTheOldFit)
+{
+    saisir(gui, {{1, 2}, {2, 4}});
+    curfit(gui);
+    Vecteur* fit = gui->coefficients;
+    choisirDegre(gui, 4);
+    Observation o = evaluer(gui);
+    EXPECT_EQ(o.coefficients, fit);
+    EXPECT_EQ(o.coefficients->taille, 2);
+}
