@@ -2,8 +2,7 @@
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 paquets=(build-essential cmake pkg-config libfltk1.3-dev libgtest-dev python3
-         xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales
-         clang libclang-rt-dev)
+         xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales)
 
 installer_manquants() {
     local manquants=()
