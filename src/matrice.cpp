@@ -251,6 +251,7 @@ Reel valeurAbsolue(Reel v)
 Reel racine(Reel v)
 {
     if (!(v > 0)) return 0;
+    if (v - v != 0) return v;   // infinite: no scaling would bring it back
     Reel facteur = 1;
     while (v > Reel(0x1p900)) { v *= Reel(0x1p-200); facteur *= Reel(0x1p100); }
     while (v < Reel(0x1p-900)) { v *= Reel(0x1p200); facteur *= Reel(0x1p-100); }

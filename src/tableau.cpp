@@ -331,7 +331,8 @@ Tableau::Tableau(int x, int y, int w, int h, const char* label)
     vScrollbar = new Fl_Scrollbar(x + w - 18, y, 18, h);
     scrollTotal = (nbLigne + 1) * (rh + 1) + rh - h;
     vScrollbar->value(positionScroll, scrollFenetre, scrollPremier, scrollTotal);
-    vScrollbar->callback(reinterpret_cast<Fl_Callback*>(vScrollbarCb), this);
+    vScrollbar->callback([](Fl_Widget* w, void* g) { vScrollbarCb(static_cast<Fl_Scrollbar*>(w), g); },
+                         this);
 
     static const char* const titres[2] = {"Concentration", "Read value "};
     for (int c = 1; c <= nbColonne; ++c) {
@@ -351,14 +352,21 @@ Tableau::Tableau(int x, int y, int w, int h, const char* label)
     index.assign(nbColonne, std::vector<Cellule*>());
     for (int c = 1; c <= nbColonne; ++c) {
         for (int r = 1; r <= nbLigne; ++r) {
-            Cellule* d = new Cellule(x + hw + (c - 1) * (cw + 1), y + r * (rh + 1), cw, rh);
-            d->setLCPosition(r, c);
-            d->callback(reinterpret_cast<Fl_Callback*>(celluleCb), this);
-            ajouterNoeud(cellules, r, c, d);
-            index[c - 1].push_back(d);
+            index[c - 1].push_back(
+                nouvelleCellule(r, c, x + hw + (c - 1) * (cw + 1), y + r * (rh + 1)));
         }
     }
     end();
+}
+
+// A data cell at its place, wired to the grid and appended to the cell list.
+Cellule* Tableau::nouvelleCellule(int ligne, int colonne, int px, int py)
+{
+    Cellule* d = new Cellule(px, py, largeurCellule, hauteurCellule);
+    d->setLCPosition(ligne, colonne);
+    d->callback([](Fl_Widget* w, void* g) { celluleCb(static_cast<Cellule*>(w), g); }, this);
+    ajouterNoeud(cellules, ligne, colonne, d);
+    return d;
 }
 
 Tableau::~Tableau()
@@ -392,11 +400,8 @@ void Tableau::addLigne(int n)
     for (int c = 1; c <= nbColonne; ++c) {
         std::vector<Cellule*>& colonne = index[c - 1];
         for (int i = premiere; i < premiere + n; ++i) {
-            Cellule* d = new Cellule(x() + hw + (c - 1) * (cw + 1),
-                                     y1 + (i - 1) * (rh + 1), cw, rh);
-            d->setLCPosition(i, c);
-            d->callback(reinterpret_cast<Fl_Callback*>(celluleCb), this);
-            ajouterNoeud(cellules, i, c, d);
+            Cellule* d = nouvelleCellule(i, c, x() + hw + (c - 1) * (cw + 1),
+                                         y1 + (i - 1) * (rh + 1));
             // A read-only column stays read-only in the rows added below it.
             d->setEditable(colonne[i - 2]->isEditable());
             colonne.push_back(d);
@@ -429,12 +434,8 @@ void Tableau::addColonne(int n)
         std::vector<Cellule*>& colonne = index.back();
         colonne.reserve(nbLigne);
         for (int r = 1; r <= nbLigne; ++r) {
-            Cellule* d = new Cellule(x() + hw + (c - 1) * (cw + 1),
-                                     y() + r * (rh + 1) - positionScroll, cw, rh);
-            d->setLCPosition(r, c);
-            d->callback(reinterpret_cast<Fl_Callback*>(celluleCb), this);
-            ajouterNoeud(cellules, r, c, d);
-            colonne.push_back(d);
+            colonne.push_back(nouvelleCellule(r, c, x() + hw + (c - 1) * (cw + 1),
+                                              y() + r * (rh + 1) - positionScroll));
         }
     }
     nbColonne += n;
@@ -501,9 +502,9 @@ Cellule* Tableau::trouverCellule(int ligne, int colonne)
 Cellule* Tableau::trouverEnfant(int ligne, int colonne)
 {
     for (int i = 0; i < children(); ++i) {
-        if (child(i) == vScrollbar) continue;
-        Cellule* c = static_cast<Cellule*>(child(i));
-        if (c->ligne() == ligne && c->colonne() == colonne) return c;
+        // Skips the scrollbar, and any other child that is not a cell.
+        Cellule* c = dynamic_cast<Cellule*>(child(i));
+        if (c != nullptr && c->ligne() == ligne && c->colonne() == colonne) return c;
     }
     return nullptr;
 }

@@ -143,6 +143,8 @@ private:
     // column does not walk every cell: index[colonne - 1][ligne - 1].
     std::vector<std::vector<Cellule*>> index;
 
+    Cellule* nouvelleCellule(int ligne, int colonne, int px, int py);
+
     Tableau(const Tableau&) = delete;
     Tableau& operator=(const Tableau&) = delete;
 };

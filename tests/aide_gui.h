@@ -7,6 +7,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Widget.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
@@ -83,5 +84,41 @@ public:
     int l, h;
     std::vector<unsigned char> donnees;
 };
+
+// Plays a key sequence on a widget: '\b' is Backspace, '\r' is Enter, any
+// other character is typed as itself.
+inline void jouer(Fl_Widget* w, const std::string& s)
+{
+    for (char c : s) {
+        if (c == '\b') envoyerTouche(w, FL_BackSpace, "\b");
+        else if (c == '\r') envoyerTouche(w, FL_Enter, "\r");
+        else {
+            char t[2] = {c, '\0'};
+            envoyerTouche(w, static_cast<unsigned char>(c), t);
+        }
+    }
+}
+
+// Sends one key press through the toolkit's dispatch, as the X server would:
+// to the focused widget first, then to its parents.
+inline int envoyerToucheFenetre(Fl_Window* f, int touche, const char* texte = "", int etat = 0)
+{
+    static char tampon[16];
+    std::strncpy(tampon, texte, sizeof tampon - 1);
+    tampon[sizeof tampon - 1] = '\0';
+    Fl::e_keysym = touche;
+    Fl::e_text = tampon;
+    Fl::e_length = static_cast<int>(std::strlen(tampon));
+    Fl::e_state = etat;
+    return Fl::handle(FL_KEYBOARD, f);
+}
+
+// Shows a window and lets the server map it, so that it can take the focus.
+inline void montrer(Fl_Window* f)
+{
+    f->show();
+    for (int i = 0; i < 20 && !f->shown(); ++i) Fl::wait(0.01);
+    pomper();
+}
 
 #endif

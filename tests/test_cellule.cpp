@@ -1,0 +1,399 @@
+// The cell widget: typing, committing under the user's locale, the keys it
+// leaves to its parents, focus, and the colours of its states.
+#include <gtest/gtest.h>
+
+#include "aide_gui.h"
+#include "tableau.h"
+
+#include <FL/Fl_Double_Window.H>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// A shown window holding one data cell, built under the given locale. The
+// window goes first on destruction, while the counter and the locale live.
+struct Banc {
+    explicit Banc(const char* locale = "C") : loc(locale)
+    {
+        fenetre.reset(new Fl_Double_Window(240, 60));
+        cellule = new Cellule(10, 10, 108, 30);
+        cellule->callback(compter, this);
+        fenetre->end();
+        montrer(fenetre.get());
+    }
+    static void compter(Fl_Widget*, void* b) { ++static_cast<Banc*>(b)->appels; }
+
+    LocaleTemporaire loc;
+    int appels = 0;
+    std::unique_ptr<Fl_Double_Window> fenetre;
+    Cellule* cellule = nullptr;
+};
+
+void attendreValeur(Cellule* c, std::optional<double> attendue)
+{
+    if (attendue) {
+        ASSERT_NE(c->getValeur(), nullptr);
+        EXPECT_DOUBLE_EQ(*c->getValeur(), *attendue);
+    } else {
+        EXPECT_EQ(c->getValeur(), nullptr);
+    }
+}
+
+// Text is antialiased: a pixel counts as ink when it is nearer the ink colour
+// than the background, channel distances added.
+bool encre(unsigned pixel, unsigned couleurEncre, unsigned fond)
+{
+    auto distance = [](unsigned a, unsigned b) {
+        int d = 0;
+        for (int decalage = 0; decalage < 24; decalage += 8)
+            d += std::abs(int((a >> decalage) & 0xFF) - int((b >> decalage) & 0xFF));
+        return d;
+    };
+    return distance(pixel, couleurEncre) < distance(pixel, fond);
+}
+
+} // namespace
+
+// The separator key typed, the text shown with the cursor, the committed text
+// and number, and a second commit when the focus leaves.
+TEST(Cellule, SaisieEtValidationSelonLaLocale)
+{
+    struct Cas {
+        const char* locale;
+        char separateur;
+        const char* touches;
+        const char* affiche;   // while editing, cursor included
+        const char* valide;    // after Enter
+        double valeur;
+    };
+    const Cas cas[] = {
+        {"C", '.', "1.5", "1.5|", "1.5", 1.5},
+        {"C", '.', "1,5", "1.5|", "1.5", 1.5},
+        {"fr_FR.UTF-8", ',', "1.5", "1,5|", "1,5", 1.5},
+        {"fr_FR.UTF-8", ',', "1,5", "1,5|", "1,5", 1.5},
+        {"fr_FR.UTF-8", ',', "-2.5e-7", "-2,5e-7|", "-2,5e-07", -2.5e-7},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(std::string(k.locale) + " " + k.touches);
+        Banc b(k.locale);
+        EXIGER_LOCALE(b.loc);
+        EXPECT_EQ(getDecimalSeparateur(), k.separateur);
+        EXPECT_EQ(b.cellule->separateur, k.separateur);
+
+        ASSERT_TRUE(b.cellule->take_focus());
+        ASSERT_EQ(Fl::focus(), b.cellule);
+        EXPECT_TRUE(b.cellule->edition);
+        jouer(b.cellule, k.touches);
+        pomper();
+        EXPECT_EQ(b.cellule->texteAffiche, k.affiche);
+        EXPECT_EQ(b.cellule->getValeur(), nullptr);
+        EXPECT_EQ(b.appels, 0);
+
+        EXPECT_EQ(envoyerTouche(b.cellule, FL_Enter, "\r"), 1);
+        EXPECT_EQ(b.cellule->getTexte(), k.valide);
+        attendreValeur(b.cellule, k.valeur);
+        EXPECT_EQ(b.appels, 1);
+        // Enter keeps the cell in editing.
+        EXPECT_EQ(Fl::focus(), b.cellule);
+        pomper();
+        EXPECT_EQ(b.cellule->texteAffiche, std::string(k.valide) + "|");
+
+        Fl::focus(nullptr);
+        EXPECT_FALSE(b.cellule->edition);
+        EXPECT_EQ(b.appels, 2);
+        pomper();
+        EXPECT_EQ(b.cellule->texteAffiche, k.valide);
+    }
+}
+
+// A text set from outside (a paste) is parsed unchanged: a foreign separator
+// ends the number.
+TEST(Cellule, TexteDonneLuSelonLaLocale)
+{
+    struct Cas {
+        const char* locale;
+        const char* texte;
+        double valeur;
+        const char* valide;
+    };
+    const Cas cas[] = {
+        {"C", "2.25", 2.25, "2.25"},
+        {"C", "2,25", 2, "2"},
+        {"fr_FR.UTF-8", "2,25", 2.25, "2,25"},
+        {"fr_FR.UTF-8", "2.25", 2, "2"},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(std::string(k.locale) + " " + k.texte);
+        Banc b(k.locale);
+        EXIGER_LOCALE(b.loc);
+        b.cellule->setTexte(k.texte);
+        EXPECT_EQ(b.cellule->getValeur(), nullptr);
+        b.cellule->updateNumerique();
+        attendreValeur(b.cellule, k.valeur);
+        EXPECT_EQ(b.cellule->getTexte(), k.valide);
+        EXPECT_EQ(b.appels, 1);
+    }
+}
+
+// What a key sequence leaves in a cell that just took the focus: the first
+// character replaces the content, Backspace does not spend that right, and
+// the number of the last commit stays until the next one or a replacement.
+TEST(Cellule, RemplacementEtAjout)
+{
+    struct Cas {
+        std::optional<double> initiale;
+        const char* touches;   // \b Backspace, \r Enter
+        const char* texte;
+        std::optional<double> valeur;
+        int appels;
+    };
+    const Cas cas[] = {
+        {12, "7", "7", std::nullopt, 0},
+        {12, "\b", "1", 12, 0},
+        {12, "\b7", "7", std::nullopt, 0},
+        {12, "34\b5", "35", std::nullopt, 0},
+        {1.5, "\r3", "3", std::nullopt, 1},
+        {std::nullopt, "1.5\r3", "1.53", 1.5, 1},
+        {std::nullopt, "1.5\r3\r", "1.53", 1.53, 2},
+        {std::nullopt, "\b\b", "", std::nullopt, 0},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(k.touches)));
+        Banc b;
+        if (k.initiale) b.cellule->setValeur(*k.initiale);
+        ASSERT_TRUE(b.cellule->take_focus());
+        jouer(b.cellule, k.touches);
+        EXPECT_EQ(b.cellule->getTexte(), k.texte);
+        attendreValeur(b.cellule, k.valeur);
+        EXPECT_EQ(b.appels, k.appels);
+    }
+}
+
+// Enter commits whatever was typed: the longest numeric prefix, 0 when there
+// is none, no number for an empty text; the callback fires every time.
+TEST(Cellule, Validation)
+{
+    struct Cas {
+        const char* touches;
+        std::optional<double> valeur;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        {"abc\r", 0.0, "0"},
+        {"12abc\r", 12.0, "12"},
+        {"1e3\r", 1000.0, "1000"},
+        {"3.14159265\r", 3.14159265, "3.14159"},
+        {"-0.5\r", -0.5, "-0.5"},
+        {" 42\r", 42.0, "42"},
+        {"1e-7\r", 1e-7, "1e-07"},
+        {"1234567\r", 1234567.0, "1.23457e+06"},
+        {"\b\b\r", std::nullopt, ""},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(k.touches)));
+        Banc b;
+        b.cellule->setValeur(12);   // an old number that the commit must replace or free
+        ASSERT_TRUE(b.cellule->take_focus());
+        jouer(b.cellule, k.touches);
+        attendreValeur(b.cellule, k.valeur);
+        EXPECT_EQ(b.cellule->getTexte(), k.texte);
+        EXPECT_EQ(b.appels, 1);
+        EXPECT_EQ(Fl::focus(), b.cellule);
+    }
+}
+
+// setValeur and effacerValeur are the program's own writes: no callback.
+TEST(Cellule, EcrituresSansRappel)
+{
+    Banc b;
+    b.cellule->setValeur(0.1 + 0.2);
+    EXPECT_EQ(b.cellule->getTexte(), "0.3");
+    double* ancien = b.cellule->getValeur();
+    b.cellule->setValeur(-7);
+    EXPECT_EQ(b.cellule->getValeur(), ancien);   // the double is reused
+    EXPECT_EQ(b.cellule->getTexte(), "-7");
+    b.cellule->effacerValeur();
+    EXPECT_EQ(b.cellule->getValeur(), nullptr);
+    EXPECT_EQ(b.cellule->getTexte(), "");
+    b.cellule->setTexte("5");
+    EXPECT_EQ(b.cellule->getValeur(), nullptr);
+    EXPECT_EQ(b.appels, 0);
+}
+
+// Keys the cell leaves to the grid and the window: they change nothing, not
+// even the right of the next character to replace the content.
+TEST(Cellule, TouchesLaisseesAuxParents)
+{
+    struct Cas {
+        const char* nom;
+        int touche;
+        const char* texte;
+        int etat;
+    };
+    std::vector<Cas> cas = {
+        {"Ctrl+C", 'c', "\x03", FL_CTRL},
+        {"Ctrl+V", 'v', "\x16", FL_CTRL},
+        {"Ctrl+1", '1', "1", FL_CTRL},
+        {"Ctrl+Enter", FL_Enter, "\r", FL_CTRL},
+        {"Ctrl+Backspace", FL_BackSpace, "\b", FL_CTRL},
+        {"F1", FL_F + 1, "", 0},
+        {"F12", FL_F + 12, "", 0},
+        {"e acute", 0xe9, "\xc3\xa9", 0},
+        {"euro", 0x20ac, "\xe2\x82\xac", 0},
+    };
+    // The refused codes carry a one-byte text here, so that only the code
+    // itself can make the cell refuse them.
+    const int codes[] = {
+        FL_Tab, FL_Pause, FL_Scroll_Lock, FL_Escape, FL_Home, FL_Left, FL_Up,
+        FL_Right, FL_Down, FL_Page_Up, FL_Page_Down, FL_End, FL_Print, FL_Insert,
+        FL_Menu, FL_Num_Lock, FL_KP, FL_KP_Last, FL_Shift_L, FL_Shift_R,
+        FL_Control_L, FL_Control_R, FL_Caps_Lock, FL_Meta_L, FL_Meta_R, FL_Alt_L,
+        FL_Alt_R, FL_Delete};
+    for (int code : codes) cas.push_back({"code", code, "x", 0});
+
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(std::string(k.nom) + " " + std::to_string(k.touche));
+        Banc b;
+        b.cellule->setValeur(12);
+        ASSERT_TRUE(b.cellule->take_focus());
+        EXPECT_EQ(envoyerTouche(b.cellule, k.touche, k.texte, k.etat), 0);
+        EXPECT_EQ(b.cellule->getTexte(), "12");
+        attendreValeur(b.cellule, 12.0);
+        EXPECT_EQ(b.appels, 0);
+        // The next plain character still replaces the content.
+        jouer(b.cellule, "7");
+        EXPECT_EQ(b.cellule->getTexte(), "7");
+    }
+}
+
+// Keys the cell takes, keypad included.
+TEST(Cellule, ToucheAcceptees)
+{
+    struct Cas {
+        const char* nom;
+        int touche;
+        const char* texte;
+        int etat;
+        const char* resultat;   // text after the key on a cell holding 12
+        int appels;
+    };
+    const Cas cas[] = {
+        {"keypad 7", FL_KP + '7', "7", 0, "7", 0},
+        {"keypad point", FL_KP + '.', ".", 0, ".", 0},
+        {"keypad Enter", FL_KP_Enter, "\r", 0, "12", 1},
+        {"Shift+A", 'a', "A", FL_SHIFT, "A", 0},
+        {"space", ' ', " ", 0, " ", 0},
+        {"Backspace", FL_BackSpace, "\b", 0, "1", 0},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        Banc b;
+        b.cellule->setValeur(12);
+        ASSERT_TRUE(b.cellule->take_focus());
+        EXPECT_EQ(envoyerTouche(b.cellule, k.touche, k.texte, k.etat), 1);
+        EXPECT_EQ(b.cellule->getTexte(), k.resultat);
+        EXPECT_EQ(b.appels, k.appels);
+    }
+}
+
+TEST(Cellule, EnteteRefuseLeFocus)
+{
+    Banc b;
+    b.fenetre->begin();
+    Cellule* entete = new Cellule(120, 10, 108, 30);
+    b.fenetre->end();
+    entete->setColonneHeader();
+    entete->setTexte("Concentration");
+
+    ASSERT_TRUE(b.cellule->take_focus());
+    EXPECT_FALSE(entete->take_focus());
+    EXPECT_EQ(Fl::focus(), b.cellule);
+    EXPECT_TRUE(b.cellule->edition);
+    EXPECT_EQ(entete->handle(FL_FOCUS), 0);
+    EXPECT_FALSE(entete->edition);
+    EXPECT_EQ(entete->getTexte(), "Concentration");
+    EXPECT_EQ(b.appels, 0);
+}
+
+// The colours of every state, read back from the pixels drawn.
+TEST(Cellule, CouleursDesEtats)
+{
+    const unsigned BLANC = 0xFFFFFF, NOIR = 0x000000, BLEU = 0x0000FF, JAUNE = 0xFFFF00;
+    const unsigned JAUNE_PALE = 0xFFFFBF, GRIS_BLEU = 0xDCDCE8;
+    struct Cas {
+        const char* nom;
+        std::function<void(Cellule*)> preparer;
+        unsigned fond;
+        unsigned encre;
+    };
+    auto editer = [](Cellule* c) { c->handle(FL_FOCUS); };
+    const Cas cas[] = {
+        {"editable", [](Cellule*) {}, BLANC, NOIR},
+        {"read-only", [](Cellule* c) { c->setEditable(false); }, GRIS_BLEU, NOIR},
+        {"selected", [](Cellule* c) { c->setSelection(); }, JAUNE_PALE, NOIR},
+        {"selected read-only", [](Cellule* c) { c->setEditable(false); c->setSelection(); },
+         JAUNE_PALE, NOIR},
+        {"selection cleared", [](Cellule* c) { c->setSelection(); c->resetSelection(); },
+         BLANC, NOIR},
+        {"editing", editer, BLANC, NOIR},
+        {"editing read-only", [&](Cellule* c) { c->setEditable(false); editer(c); }, BLANC, NOIR},
+        {"selected editing", [&](Cellule* c) { c->setSelection(); editer(c); }, JAUNE, NOIR},
+        {"column header", [](Cellule* c) { c->setColonneHeader(); }, BLEU, BLANC},
+        {"selected column header", [](Cellule* c) { c->setColonneHeader(); c->setSelection(); },
+         BLEU, BLANC},
+        {"read-only selected row header",
+         [](Cellule* c) { c->setLigneHeader(); c->setEditable(false); c->setSelection(); },
+         BLEU, BLANC},
+    };
+    const int X = 10, Y = 10, W = 108, H = 30;
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        Fl_Double_Window f(200, 60);
+        Cellule* c = new Cellule(X, Y, W, H);
+        f.end();
+        c->setTexte("888");
+        k.preparer(c);
+        Pixels p(c, 200, 60);
+
+        EXPECT_EQ(p.at(X + W - 5, Y + H - 5), k.fond);
+        EXPECT_EQ(p.at(X + 60, Y + 3), k.fond);
+        // The one-pixel frame, blue in every state.
+        EXPECT_EQ(p.at(X, Y), BLEU);
+        EXPECT_EQ(p.at(X + W - 1, Y + H - 1), BLEU);
+        EXPECT_EQ(p.at(X + W / 2, Y + H - 1), BLEU);
+        EXPECT_EQ(p.at(X, Y + H / 2), BLEU);
+        EXPECT_EQ(p.at(X + W, Y + H / 2), 0xFF00FFu) << "drawn outside its box";
+
+        int pixelsEncre = 0;
+        for (int y = Y + 2; y < Y + 18; ++y)
+            for (int x = X + 4; x < X + 40; ++x) pixelsEncre += encre(p.at(x, y), k.encre, k.fond);
+        EXPECT_GT(pixelsEncre, 20) << "no text drawn in the expected colour";
+    }
+}
+
+// Text wider than the cell, cursor included, is cut at the cell's edge.
+TEST(Cellule, TexteLongCoupeAuBord)
+{
+    Fl_Double_Window f(300, 60);
+    Cellule* c = new Cellule(10, 10, 108, 30);
+    f.end();
+    c->setTexte(std::string(40, '8'));
+    c->handle(FL_FOCUS);
+    Pixels p(c, 300, 60);
+    EXPECT_EQ(c->texteAffiche, std::string(40, '8') + "|");
+    int dehors = 0, dedans = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const bool dans = x >= 10 && x < 118 && y >= 10 && y < 40;
+            if (!dans) dehors += p.at(x, y) != 0xFF00FFu;
+            else dedans += encre(p.at(x, y), 0x000000, 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(dehors, 0);
+    EXPECT_GT(dedans, 50);
+}
