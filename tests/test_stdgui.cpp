@@ -73,6 +73,18 @@ const std::vector<Standard> cinqStandards = {
 
 // ------------------------------------------------------------ the widgets
 
+// Place, size and label of a widget as a table gives them.
+static void verifierPlace(Fl_Widget* w, int x, int y, int l, int h, const char* label)
+{
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->x(), x);
+    EXPECT_EQ(w->y(), y);
+    EXPECT_EQ(w->w(), l);
+    EXPECT_EQ(w->h(), h);
+    if (label) EXPECT_STREQ(w->label(), label);
+    else EXPECT_EQ(w->label(), nullptr);
+}
+
 struct Placement {
     const char* nom;
     Fl_Widget* widget;
@@ -98,15 +110,8 @@ TEST_F(StdGuiTest, WidgetsStandWhereTheWindowPutsThem)
     };
     for (const Placement& p : table) {
         SCOPED_TRACE(p.nom);
-        Fl_Widget* w = p.widget;
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->x(), p.x);
-        EXPECT_EQ(w->y(), p.y);
-        EXPECT_EQ(w->w(), p.w);
-        EXPECT_EQ(w->h(), p.h);
-        if (p.label) EXPECT_STREQ(w->label(), p.label);
-        else EXPECT_EQ(w->label(), nullptr);
-        EXPECT_EQ(w->parent(), p.parent);
+        verifierPlace(p.widget, p.x, p.y, p.w, p.h, p.label);
+        EXPECT_EQ(p.widget->parent(), p.parent);
     }
 }
 
@@ -278,14 +283,8 @@ TEST_F(StdGuiTest, AxisDialogWidgets)
     for (int i = 0; i < 8; ++i) {
         const PlacementDialogue& p = table[i];
         SCOPED_TRACE(p.nom);
-        Fl_Widget* w = p.widget;
-        EXPECT_EQ(d->child(i), w);
-        EXPECT_EQ(w->x(), p.x);
-        EXPECT_EQ(w->y(), p.y);
-        EXPECT_EQ(w->w(), p.w);
-        EXPECT_EQ(w->h(), p.h);
-        if (p.label) EXPECT_STREQ(w->label(), p.label);
-        else EXPECT_EQ(w->label(), nullptr);
+        verifierPlace(p.widget, p.x, p.y, p.w, p.h, p.label);
+        EXPECT_EQ(d->child(i), p.widget);
     }
     EXPECT_EQ(d->maximumInput->callback(), defAxeCb);
     EXPECT_EQ(d->intervalleInput->user_data(), d);
