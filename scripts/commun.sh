@@ -2,7 +2,8 @@
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 paquets=(build-essential cmake pkg-config libfltk1.3-dev libgtest-dev python3
-         xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales)
+         xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales
+         clang libclang-rt-dev)    # clang and libFuzzer's runtime, for the file-reader fuzzers
 
 installer_manquants() {
     local manquants=()

@@ -1,10 +1,17 @@
+// The evaluation window: its widgets and menu, the calculation of every row
+// through the borrowed fit, and the data file of its grid.
 #include "datagui.h"
 
+#include "dialogue.h"
 #include "matrice.h"
 #include "tableau.h"
 
+#include <FL/Fl_File_Chooser.H>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -15,6 +22,15 @@ const char* titreTransforme(int kind)
     case 2: return " log (Value)";
     default: return " 1/Value";
     }
+}
+
+// The fit at a read value, summed from the constant term upward.
+double valeurPolynome(const Vecteur& b, double x)
+{
+    double y = 0.0;
+    for (int k = 0; k < b.taille; ++k)
+        y = y + puissance(x, k) * b.valeurs[k];
+    return y;
 }
 
 // The concentration in natural units from its transformed value.
@@ -35,6 +51,15 @@ double facteur(Tableau* t, int ligne, int colonne)
     if (f) return *f;
     t->setValeur(ligne, colonne, 1.0);
     return 1.0;
+}
+
+// Only the read values and the factors are typed by the user; every other
+// column is computed.
+void ouvrirSaisies(Tableau* t, int kind)
+{
+    const int colonneFacteur = kind == 0 ? 3 : 4;
+    for (int c = 1; c <= t->getNbColonne(); ++c)
+        t->setEditable(c, c == 1 || c == colonneFacteur);
 }
 
 } // namespace
@@ -66,10 +91,9 @@ DataGui::DataGui()
     tableau->addLigne(10);
     tableau->colonneTitre(1, "Read value");
     tableau->colonneTitre(2, "Fitted Value");
-    tableau->setEditable(2, false);
     tableau->colonneTitre(3, "Factor");
     tableau->colonneTitre(4, "Concentration");
-    tableau->setEditable(4, false);
+    ouvrirSaisies(tableau, 0);
 }
 
 DataGui::~DataGui()
@@ -86,32 +110,32 @@ void DataGui::setTransformation(int kind)
     tableau->colonneTitre(3, "Value");
     tableau->colonneTitre(4, "Factor");
     tableau->colonneTitre(5, "Concentration");
-    tableau->setEditable(3, false);
-    tableau->setEditable(4, true);
-    tableau->setEditable(5, false);
+    ouvrirSaisies(tableau, kind);
     fenetre->resize(fenetre->x(), fenetre->y(), 620, fenetre->h());
 }
 
 void DataGui::calculation()
 {
     if (!coefficients) return;
+    // The row count is read again each time round: the grid may have grown.
     for (int r = 1; r <= tableau->getNbLigne(); ++r) {
-        double* lu = tableau->getValeur(r, 1);
-        if (!lu) continue;
-        double x = *lu;
-        double y = 0.0;
-        for (int k = 0; k < coefficients->taille; ++k)
-            y = y + puissance(x, k) * coefficients->valeurs[k];
-        tableau->setValeur(r, 2, y);
-        if (transformation == 0) {
-            double f = facteur(tableau, r, 3);
-            tableau->setValeur(r, 4, y * f);
-        } else if (transformation >= 1 && transformation <= 3) {
-            double f = facteur(tableau, r, 4);
-            double v = detransformer(transformation, y);
-            tableau->setValeur(r, 3, v);
-            tableau->setValeur(r, 5, v * f);
-        }
+        const double* lu = tableau->getValeur(r, 1);
+        if (lu) calculerLigne(r, *lu);    // a row without a read value keeps its cells
+    }
+}
+
+void DataGui::calculerLigne(int ligne, double lu)
+{
+    const double y = valeurPolynome(*coefficients, lu);
+    tableau->setValeur(ligne, 2, y);
+    if (transformation == 0) {
+        const double f = facteur(tableau, ligne, 3);
+        tableau->setValeur(ligne, 4, y * f);
+    } else if (transformation >= 1 && transformation <= 3) {
+        const double f = facteur(tableau, ligne, 4);
+        const double v = detransformer(transformation, y);
+        tableau->setValeur(ligne, 3, v);
+        tableau->setValeur(ligne, 5, v * f);
     }
 }
 
@@ -125,9 +149,101 @@ void closeDataGui(Fl_Widget*, void* data)
     static_cast<DataGui*>(data)->fenetre->hide();
 }
 
-// The clipboard exchange and the data file are wired here once the grid's
-// copy and paste and the file format exist.
-void copyDataCb(Fl_Widget*, void*) {}
-void pasteDataCb(Fl_Widget*, void*) {}
-void readDataFileCb(Fl_Widget*, void*) {}
-void saveDataFileCb(Fl_Widget*, void*) {}
+void copyDataCb(Fl_Widget*, void* data)
+{
+    static_cast<DataGui*>(data)->tableau->copier();
+}
+
+// The system clipboard, not the X selection: the grid takes the text as a paste event.
+void pasteDataCb(Fl_Widget*, void* data)
+{
+    Fl::paste(*static_cast<DataGui*>(data)->tableau, 1);
+}
+
+// ------------------------------------------------------------ the data file
+
+namespace {
+
+const char magieData[] = "DATA____FILE___";    // with its end byte: 16 bytes
+constexpr std::size_t LONGUEUR_MAGIE = 16;
+constexpr int LARGEUR_LUE = 805;
+
+// The titles that reading a file gives to columns 1 to 5, by kind; null
+// leaves a title as it is.
+const char* const titresLus[][5] = {
+    {"Read value", "Fitted Value", "Facteur", "Data value", nullptr},
+    {nullptr, " ln (Value)", "Value", "Facteur", "Data Value"},
+    {nullptr, " log (Value)", "Value", "Facteur", "Data Value"},
+    {nullptr, " 1/Value", "Value", "Factor", "Data Value"},
+};
+
+bool kindConnu(int kind)
+{
+    return kind >= 0 && kind <= 3;
+}
+
+// The grid of a file's kind: five columns for a transformed kind, the
+// reader's titles, and only the read values and the factors open to typing.
+void disposerPourFichier(Tableau* t, int kind)
+{
+    if (kind != 0 && t->getNbColonne() < 5) t->addColonne(5 - t->getNbColonne());
+    for (int c = 1; c <= 5; ++c)
+        if (titresLus[kind][c - 1]) t->colonneTitre(c, titresLus[kind][c - 1]);
+    ouvrirSaisies(t, kind);
+}
+
+} // namespace
+
+LectureData lireFichierData(const std::string& chemin, Tableau* t)
+{
+    std::FILE* f = std::fopen(chemin.c_str(), "rb");
+    if (!f) return {Lecture::Inaccessible, std::nullopt};
+    LectureData l = {Lecture::Refusee, std::nullopt};
+    if (lireEntete(f, magieData, LONGUEUR_MAGIE, LONGUEUR_MAGIE)) {
+        const int octet = std::fgetc(f);
+        if (octet == EOF) {
+            l.statut = Lecture::Lue;    // nothing after the magic: no kind, no cell
+        } else if (kindConnu(octet)) {
+            l = {Lecture::Lue, octet};
+            disposerPourFichier(t, octet);
+            lireCellules(f, t);
+        }
+    }
+    std::fclose(f);
+    return l;
+}
+
+Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind)
+{
+    std::vector<unsigned char> octets(magieData, magieData + LONGUEUR_MAGIE);
+    octets.push_back(static_cast<unsigned char>(kind & 0xFF));
+    const int omises = encoderCellules(t, octets);
+    return {remplacerFichier(chemin, octets), omises};
+}
+
+void ouvrirFichierData(DataGui* d, const std::string& chemin)
+{
+    if (chemin.empty()) return;
+    const LectureData l = lireFichierData(chemin, d->tableau);
+    if (l.statut == Lecture::Refusee) alerte("FILE ERROR");
+    if (l.statut != Lecture::Lue || !l.kind) return;
+    d->transformation = *l.kind;
+    if (*l.kind != 0)
+        d->fenetre->resize(d->fenetre->x(), d->fenetre->y(), LARGEUR_LUE, d->fenetre->h());
+}
+
+void sauverFichierData(DataGui* d, const std::string& chemin)
+{
+    if (chemin.empty()) return;
+    signalerSauvegarde(ecrireFichierData(chemin, d->tableau, d->transformation));
+}
+
+void readDataFileCb(Fl_Widget*, void* data)
+{
+    ouvrirFichierData(static_cast<DataGui*>(data), choisirFichier(Fl_File_Chooser::SINGLE));
+}
+
+void saveDataFileCb(Fl_Widget*, void* data)
+{
+    sauverFichierData(static_cast<DataGui*>(data), choisirFichier(Fl_File_Chooser::CREATE));
+}

@@ -7,7 +7,11 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Menu_Bar.H>
 
+#include "enregistrement.h"
+
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class Tableau;
 class Vecteur;
@@ -26,6 +30,8 @@ public:
     void calculation();
 
 private:
+    void calculerLigne(int ligne, double lu);
+
     DataGui(const DataGui&) = delete;
     DataGui& operator=(const DataGui&) = delete;
 };
@@ -34,6 +40,19 @@ void dataTableCb(Fl_Widget* w, void* data);
 void closeDataGui(Fl_Widget* w, void* data);
 void copyDataCb(Fl_Widget* w, void* data);
 void pasteDataCb(Fl_Widget* w, void* data);
+
+// The data file: a magic, the transformation kind, a record for every filled cell.
+struct LectureData {
+    Lecture statut;
+    std::optional<int> kind;    // none when the file ends right after its magic
+};
+// Reads a file into the grid, which it first lays out for the file's kind.
+// A kind outside 0..3 refuses the file and leaves the grid as it was.
+LectureData lireFichierData(const std::string& chemin, Tableau* t);
+Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind);
+// What "Read" and "Save" do with the chosen path; empty when cancelled.
+void ouvrirFichierData(DataGui* d, const std::string& chemin);
+void sauverFichierData(DataGui* d, const std::string& chemin);
 void readDataFileCb(Fl_Widget* w, void* data);
 void saveDataFileCb(Fl_Widget* w, void* data);
 

@@ -49,14 +49,43 @@ public:
     ~Graphe() override;
 
     void draw() override;
+    int handle(int event) override;
+    void resize(int x, int y, int w, int h) override;
 
     void setAxeXValeurs(AxeValeurs& valeurs);
     void setAxeYValeurs(AxeValeurs& valeurs);
     AxeValeurs* getAxeXValeurs();
     AxeValeurs* getAxeYValeurs();
+    void resetPosition();      // both axes back to their start positions, values kept
+
+    // Mouse selection: the selected axis (0 none, 1 X, 2 Y), and what the last
+    // press (clicX, clicY) hit: a handle (0 none, 1 start, 2 middle, 3 end) or an axis.
+    int axeSelection();
+    int axeXBoutonClick();
+    int axeYBoutonClick();
+    bool axeXClick();
+    bool axeYClick();
 
 private:
     void placerAxes();         // the axes' start positions for the current geometry
+    void placerAxesX();        // the x coordinates only
+    void placerAxesY();        // the y coordinates only
+
+    int pixelX(double v);      // a concentration's x pixel on the X axis
+    int pixelY(double v);      // a read value's y pixel on the Y axis
+    bool dansLesAxes(double concentration, double lecture);
+
+    void tracerAxes();
+    void tracerMarquesX();
+    void tracerMarquesY();
+    void tracerCourbe();
+    void tracerPoint(double x, double y);
+    void tracerFit();
+    void tracerSelection();
+
+    void appuyer();
+    void glisser(int x, int y);
+    void quitter();
 };
 
 // The content of one axis dialog; the host window gives it title and "Apply".

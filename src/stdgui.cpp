@@ -1,9 +1,12 @@
 #include "stdgui.h"
 
 #include "datagui.h"
+#include "dialogue.h"
 #include "graphe.h"
 #include "matrice.h"
 #include "tableau.h"
+
+#include <FL/Fl_File_Chooser.H>
 
 #include <cmath>
 #include <cstdio>
@@ -248,12 +251,171 @@ void collerStandardCb(Fl_Widget*, void* data)
     Fl::paste(*static_cast<StdGui*>(data)->tableau, 1);
 }
 
-// The grid's copy, the transformations and the file of standards are wired
-// here as they are built.
-void copierStandardCb(Fl_Widget*, void*) {}
-void transformationLog10(Fl_Widget*, void*) {}
-void transformationLn(Fl_Widget*, void*) {}
-void transformationInverse(Fl_Widget*, void*) {}
-void noTransformation(Fl_Widget*, void*) {}
-void readStandardFileCb(Fl_Widget*, void*) {}
-void saveStandardFileCb(Fl_Widget*, void*) {}
+void copierStandardCb(Fl_Widget*, void* data)
+{
+    static_cast<StdGui*>(data)->tableau->copier();
+}
+
+// ------------------------------------------------------------ transformations
+
+namespace {
+
+// One way of rewriting the concentrations, with what can block it.
+struct Transformation {
+    const char* titre;          // of column 1 while it is in force
+    const char* message;        // when a concentration cannot take it
+    bool (*bloque)(double);
+    double (*aller)(double);
+    double (*retour)(double);
+};
+
+// Exact comparisons: a NaN blocks nothing and is carried through as a NaN.
+bool negatifOuNul(double v) { return v <= 0.0; }
+bool nul(double v) { return v == 0.0; }
+double logNaturel(double v) { return std::log(v); }
+double logDecimal(double v) { return std::log10(v); }
+double exponentielle(double v) { return std::exp(v); }
+double puissanceDix(double v) { return std::pow(10.0, v); }
+double inverse(double v) { return 1.0 / v; }
+double inverseSaufZero(double v) { return v != 0.0 ? 1.0 / v : v; }
+
+// By kind code, from 1: natural logarithm, base-10 logarithm, reciprocal.
+const Transformation transformations[] = {
+    {"Ln (conc.)", "logarithm of 0 or negative number", negatifOuNul, logNaturel, exponentielle},
+    {"Log (conc.)", "logarithme  of 0 or negative number", negatifOuNul, logDecimal, puissanceDix},
+    {"1/conc.", "0 cannot be inverted", nul, inverse, inverseSaufZero},
+};
+
+const Transformation& transformationDeCode(int code)
+{
+    return transformations[code - 1];
+}
+
+int compterBloquees(Tableau* t, const Transformation& tr)
+{
+    int n = 0;
+    for (int r = 1; r <= t->getNbLigne(); ++r) {
+        const double* v = t->getValeur(r, 1);
+        if (v && tr.bloque(*v)) ++n;
+    }
+    return n;
+}
+
+// Rewrites every filled concentration in place; empty cells stay empty.
+void reecrireConcentrations(Tableau* t, double (*f)(double))
+{
+    for (int r = 1; r <= t->getNbLigne(); ++r) {
+        const double* v = t->getValeur(r, 1);
+        if (v) t->setValeur(r, 1, f(*v));
+    }
+}
+
+// The fit was made on the old values: it goes, and the window shows the new ones.
+void montrerConcentrations(StdGui* gui, const char* titre)
+{
+    effacerFit(gui);
+    gui->tableau->colonneTitre(1, titre);
+    gui->tableau->redraw();
+    gui->graphe->redraw();
+}
+
+void transformer(StdGui* gui, int code)
+{
+    if (gui->transformation != 0) {
+        alerte("Data yet transformed");
+        return;
+    }
+    const Transformation& tr = transformationDeCode(code);
+    if (compterBloquees(gui->tableau, tr) > 0) {
+        alerte(tr.message);
+        return;
+    }
+    gui->transformation = code;
+    reecrireConcentrations(gui->tableau, tr.aller);
+    montrerConcentrations(gui, tr.titre);
+}
+
+void detransformer(StdGui* gui)
+{
+    if (gui->transformation == 0) return;
+    reecrireConcentrations(gui->tableau, transformationDeCode(gui->transformation).retour);
+    gui->transformation = 0;
+    montrerConcentrations(gui, "Concentration");
+}
+
+} // namespace
+
+void transformationLn(Fl_Widget*, void* data)
+{
+    transformer(static_cast<StdGui*>(data), 1);
+}
+
+void transformationLog10(Fl_Widget*, void* data)
+{
+    transformer(static_cast<StdGui*>(data), 2);
+}
+
+void transformationInverse(Fl_Widget*, void* data)
+{
+    transformer(static_cast<StdGui*>(data), 3);
+}
+
+void noTransformation(Fl_Widget*, void* data)
+{
+    detransformer(static_cast<StdGui*>(data));
+}
+
+// ------------------------------------------------------------ the file of standards
+
+namespace {
+
+// "STANDARD CURBE", its end byte and a reserved byte that reading ignores.
+const char enteteStandard[] = "STANDARD CURBE\0";
+constexpr std::size_t LONGUEUR_ENTETE = 16;
+constexpr std::size_t ENTETE_SIGNIFICATIF = 15;
+
+} // namespace
+
+Lecture lireFichierStandard(const std::string& chemin, Tableau* t)
+{
+    std::FILE* f = std::fopen(chemin.c_str(), "rb");
+    if (!f) return Lecture::Inaccessible;
+    const bool reconnu = lireEntete(f, enteteStandard, ENTETE_SIGNIFICATIF, LONGUEUR_ENTETE);
+    if (reconnu) lireCellules(f, t);
+    std::fclose(f);
+    return reconnu ? Lecture::Lue : Lecture::Refusee;
+}
+
+Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t)
+{
+    std::vector<unsigned char> octets(enteteStandard, enteteStandard + LONGUEUR_ENTETE);
+    const int omises = encoderCellules(t, octets);
+    return {remplacerFichier(chemin, octets), omises};
+}
+
+void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
+{
+    if (!chemin.empty() && lireFichierStandard(chemin, gui->tableau) == Lecture::Refusee) {
+        alerte("FILE ERROR");
+        return;
+    }
+    // Read, cancelled or unreadable alike: the fit no longer matches what is shown.
+    effacerFit(gui);
+    gui->graphe->redraw();
+}
+
+void sauverFichierStandard(StdGui* gui, const std::string& chemin)
+{
+    if (chemin.empty()) return;
+    signalerSauvegarde(ecrireFichierStandard(chemin, gui->tableau));
+}
+
+void readStandardFileCb(Fl_Widget*, void* data)
+{
+    ouvrirFichierStandard(static_cast<StdGui*>(data), choisirFichier(Fl_File_Chooser::SINGLE));
+}
+
+void saveStandardFileCb(Fl_Widget*, void* data)
+{
+    sauverFichierStandard(static_cast<StdGui*>(data), choisirFichier(Fl_File_Chooser::CREATE));
+}

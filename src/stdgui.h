@@ -11,7 +11,10 @@
 #include <FL/Fl_Multiline_Output.H>
 #include <FL/Fl_Spinner.H>
 
+#include "enregistrement.h"
+
 #include <cstdint>
+#include <string>
 
 class DefAxes;
 class Graphe;
@@ -61,7 +64,12 @@ void transformationLn(Fl_Widget* w, void* data);
 void transformationInverse(Fl_Widget* w, void* data);
 void noTransformation(Fl_Widget* w, void* data);
 
-// The file of standards.
+// The file of standards: a header and a record for every filled cell.
+Lecture lireFichierStandard(const std::string& chemin, Tableau* t);
+Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t);
+// What "Read" and "Save" do with the chosen path; empty when cancelled.
+void ouvrirFichierStandard(StdGui* gui, const std::string& chemin);
+void sauverFichierStandard(StdGui* gui, const std::string& chemin);
 void readStandardFileCb(Fl_Widget* w, void* data);
 void saveStandardFileCb(Fl_Widget* w, void* data);
 

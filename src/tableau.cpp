@@ -1,9 +1,13 @@
 // The cell and grid widgets: numeric entry under the user's locale, a fixed
-// layout of rows and columns with their headers, and vertical scrolling.
+// layout of rows and columns with their headers, vertical scrolling,
+// selection by mouse and keys, and copy and paste as tab-separated text.
 #include "tableau.h"
+#include "plateforme.h"
 
+#include <FL/Fl_Menu_Item.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -267,18 +271,29 @@ void Cellule::resetSelection()
 
 namespace {
 
+// The Down key grows the grid up to this many rows.
+constexpr int nbLigneMax = 256;
+
+// A pasted field keeps this many characters at most: the first ones and the
+// latest one.
+constexpr int longueurChampMax = 81;
+
+// Appends a node after the last one, known to the caller; gives the new node.
+NoeudCellule* ajouterApres(NoeudCellule*& tete, NoeudCellule* dernier, int ligne, int colonne,
+                           Cellule* cellule)
+{
+    NoeudCellule* n = new NoeudCellule{ligne, colonne, cellule, nullptr, dernier};
+    if (dernier == nullptr) tete = n;
+    else dernier->suivant = n;
+    return n;
+}
+
 // Appends a node at the end of a list known by its head.
 void ajouterNoeud(NoeudCellule*& tete, int ligne, int colonne, Cellule* cellule)
 {
-    NoeudCellule* n = new NoeudCellule{ligne, colonne, cellule, nullptr, nullptr};
-    if (tete == nullptr) {
-        tete = n;
-        return;
-    }
     NoeudCellule* dernier = tete;
-    while (dernier->suivant != nullptr) dernier = dernier->suivant;
-    dernier->suivant = n;
-    n->precedent = dernier;
+    while (dernier != nullptr && dernier->suivant != nullptr) dernier = dernier->suivant;
+    ajouterApres(tete, dernier, ligne, colonne, cellule);
 }
 
 void libererListe(NoeudCellule*& tete)
@@ -568,7 +583,401 @@ void Tableau::resize(int x, int y, int w, int h)
     vScrollbar->value(positionScroll, scrollFenetre, scrollPremier, scrollTotal);
 }
 
+// ------------------------------------------------------ events
+
 int Tableau::handle(int event)
 {
-    return Fl_Group::handle(event);
+    switch (event) {
+    case FL_PUSH:
+        return appuyer();
+    case FL_RELEASE:
+        // The release that closes a right press belongs to the pop-up menu.
+        if (Fl::event_button() == FL_RIGHT_MOUSE) return 1;
+        return Fl_Group::handle(event);
+    case FL_DRAG:
+        return glisser();
+    case FL_FOCUS: {
+        // Entering the grid, by Tab or by the window's return, edits the current cell.
+        Cellule* courante = trouverCellule(ligneCourante, colonneCourante);
+        return courante != nullptr && courante->take_focus();
+    }
+    case FL_KEYDOWN:
+        return toucheClavier();
+    case FL_PASTE:
+        coller(Fl::event_text(), Fl::event_length());
+        return 1;
+    default:
+        return Fl_Group::handle(event);
+    }
+}
+
+// The row under a window ordinate, 0 in the title row when unscrolled.
+int Tableau::ligneSouris(int ey)
+{
+    return (ey - y() + positionScroll) / (hauteurCellule + 1);
+}
+
+// The data column under a window abscissa; divisions cut toward zero.
+int Tableau::colonneSouris(int ex)
+{
+    return (ex - x() - largeurEntete) / (largeurCellule + 1) + 1;
+}
+
+int Tableau::appuyer()
+{
+    const int ex = Fl::event_x(), ey = Fl::event_y();
+    if (ex >= vScrollbar->x()) return Fl_Group::handle(FL_PUSH);
+    if (Fl::event_button() == FL_RIGHT_MOUSE) {
+        menuContextuel();
+        return 1;
+    }
+    if (ey > y() && ey <= y() + hauteurCellule)
+        return appuyerTitre(ex - x() < largeurEntete + 1 ? 0 : colonneSouris(ex));
+    if (ex > x() && ex <= x() + largeurEntete) return appuyerNumero(ligneSouris(ey));
+    return appuyerCellule(ligneSouris(ey), colonneSouris(ex));
+}
+
+int Tableau::appuyerTitre(int colonne)
+{
+    if (colonne == 0) {
+        // The corner: a drag from here selects nothing.
+        ligneAncre = colonneAncre = 0;
+        return Fl_Group::handle(FL_PUSH);
+    }
+    if (colonne > nbColonne) return Fl_Group::handle(FL_PUSH);
+    ligneAncre = 0;
+    colonneAncre = colonne;
+    resetSelection();
+    setColonneSelection(colonne);
+    return 1;
+}
+
+int Tableau::appuyerNumero(int ligne)
+{
+    if (ligne < 1 || ligne > nbLigne) return Fl_Group::handle(FL_PUSH);
+    ligneAncre = ligne;
+    colonneAncre = 0;
+    resetSelection();
+    setLigneSelection(ligne);
+    return 1;
+}
+
+int Tableau::appuyerCellule(int ligne, int colonne)
+{
+    Cellule* d = trouverCellule(ligne, colonne);
+    if (d == nullptr) return Fl_Group::handle(FL_PUSH);
+    resetSelection();
+    // A read-only cell is selected for copying but never entered.
+    if (d->isEditable()) {
+        d->take_focus();
+        ligneCourante = ligne;
+        colonneCourante = colonne;
+    }
+    ligneAncre = ligne;
+    colonneAncre = colonne;
+    d->setSelection();
+    setSelectionRange();
+    return 1;
+}
+
+void Tableau::menuContextuel()
+{
+    const Fl_Menu_Item items[] = {
+        {"Copy", 0, contextMenuCopyCB, this, 0, 0, 0, 0, 0},
+        {"Paste", 0, contextMenuPasteCB, this, 0, 0, 0, 0, 0},
+        {},
+    };
+    const Fl_Menu_Item* choix = items->popup(Fl::event_x(), Fl::event_y());
+    if (choix != nullptr) choix->do_callback(nullptr);
+}
+
+int Tableau::glisser()
+{
+    if (ligneAncre >= 1 && colonneAncre >= 1) return dragCellules();
+    if (ligneAncre == 0 && colonneAncre >= 1) return dragColonnes();
+    if (ligneAncre >= 1 && colonneAncre == 0) return dragLignes();
+    return Fl_Group::handle(FL_DRAG);
+}
+
+int Tableau::dragCellules()
+{
+    if (defilerHorsGrille()) return 1;
+    const int ligne = std::clamp(ligneSouris(Fl::event_y()), 1, nbLigne);
+    const int colonne = std::clamp(colonneSouris(Fl::event_x()), 1, nbColonne);
+    resetSelection();
+    marquerRectangle(ligneAncre, colonneAncre, ligne, colonne);
+    setSelectionRange();
+    return 1;
+}
+
+int Tableau::dragColonnes()
+{
+    const int colonne = std::clamp(colonneSouris(Fl::event_x()), 1, nbColonne);
+    resetSelection();
+    for (int c = std::min(colonneAncre, colonne); c <= std::max(colonneAncre, colonne); ++c)
+        marquerColonne(c);
+    setSelectionRange();
+    return 1;
+}
+
+int Tableau::dragLignes()
+{
+    if (defilerHorsGrille()) return 1;
+    const int ligne = std::clamp(ligneSouris(Fl::event_y()), 1, nbLigne);
+    resetSelection();
+    for (int r = std::min(ligneAncre, ligne); r <= std::max(ligneAncre, ligne); ++r)
+        marquerLigne(r);
+    setSelectionRange();
+    return 1;
+}
+
+// Scrolls by as far as the mouse is beyond the grid's bottom or top edge;
+// 1 when it did, the selection then staying as it was.
+int Tableau::defilerHorsGrille()
+{
+    const int ey = Fl::event_y();
+    if (ey > y() + h()) {
+        // Never below the first position: rows that all fit must not slide down.
+        const int p = std::min(positionScroll + ey - (y() + h()), scrollTotal);
+        defilerA(std::max(p, scrollPremier));
+        return 1;
+    }
+    if (ey < y()) {
+        defilerA(std::max(positionScroll + ey - y(), scrollPremier));
+        return 1;
+    }
+    return 0;
+}
+
+// Moves the rows and the scrollbar's slider together.
+void Tableau::defilerA(int position)
+{
+    vScrollbar->value(position, scrollFenetre, scrollPremier, scrollTotal);
+    vScrollbar->redraw();
+    scrollVertical(position);
+}
+
+// ------------------------------------------------------ selection
+
+void Tableau::resetSelection()
+{
+    for (std::vector<Cellule*>& colonne : index)
+        for (Cellule* d : colonne)
+            if (d->isSelected()) d->resetSelection();
+}
+
+void Tableau::resetSelectionRange()
+{
+    libererListe(selection);
+}
+
+void Tableau::setSelectionRange()
+{
+    resetSelectionRange();
+    NoeudCellule* dernier = nullptr;
+    for (int c = 1; c <= nbColonne; ++c) {
+        for (int r = 1; r <= nbLigne; ++r) {
+            Cellule* d = trouverCellule(r, c);
+            if (!d->isSelected()) continue;
+            if (dernier == nullptr) {
+                selLigneDebut = r;
+                selColonneDebut = c;
+            }
+            dernier = ajouterApres(selection, dernier, r, c, d);
+            selLigneFin = r;
+            selColonneFin = c;
+        }
+    }
+}
+
+void Tableau::setColonneSelection(int colonne)
+{
+    marquerColonne(colonne);
+    setSelectionRange();
+}
+
+void Tableau::setLigneSelection(int ligne)
+{
+    marquerLigne(ligne);
+    setSelectionRange();
+}
+
+void Tableau::marquerColonne(int colonne)
+{
+    marquerRectangle(1, colonne, nbLigne, colonne);
+}
+
+void Tableau::marquerLigne(int ligne)
+{
+    marquerRectangle(ligne, 1, ligne, nbColonne);
+}
+
+// Flags every data cell between two corners, in whichever order they come.
+void Tableau::marquerRectangle(int ligne1, int colonne1, int ligne2, int colonne2)
+{
+    for (int c = std::min(colonne1, colonne2); c <= std::max(colonne1, colonne2); ++c) {
+        for (int r = std::min(ligne1, ligne2); r <= std::max(ligne1, ligne2); ++r) {
+            Cellule* d = trouverCellule(r, c);
+            if (d != nullptr) d->setSelection();
+        }
+    }
+}
+
+void Tableau::deleteSelection()
+{
+    // Read-only cells too: the user cleared them on purpose.
+    for (std::vector<Cellule*>& colonne : index) {
+        for (Cellule* d : colonne) {
+            if (!d->isSelected()) continue;
+            d->effacerValeur();
+            d->redraw();
+        }
+    }
+}
+
+// ------------------------------------------------------ keys
+
+int Tableau::toucheClavier()
+{
+    switch (Fl::event_key()) {
+    case FL_Left:
+        if (colonneCourante > 1) entrerSiEditable(ligneCourante, colonneCourante - 1);
+        return 1;
+    case FL_Right:
+        if (colonneCourante < nbColonne) entrerSiEditable(ligneCourante, colonneCourante + 1);
+        return 1;
+    case FL_Up:
+        monter();
+        return 1;
+    case FL_Down:
+        descendre();
+        return 1;
+    case FL_Delete:
+        deleteSelection();
+        return 1;
+    default:
+        return Fl_Group::handle(FL_KEYDOWN);
+    }
+}
+
+// The cell becomes current, takes the focus and is the whole selection.
+void Tableau::devenirCourante(int ligne, int colonne)
+{
+    Cellule* d = trouverCellule(ligne, colonne);
+    if (d == nullptr) return;
+    ligneCourante = ligne;
+    colonneCourante = colonne;
+    d->take_focus();
+    resetSelection();
+    d->setSelection();
+    setSelectionRange();
+}
+
+// Sideways moves stop at a read-only column, such as the computed errors.
+void Tableau::entrerSiEditable(int ligne, int colonne)
+{
+    Cellule* d = trouverCellule(ligne, colonne);
+    if (d != nullptr && d->isEditable()) devenirCourante(ligne, colonne);
+}
+
+void Tableau::monter()
+{
+    if (ligneCourante <= 1) return;
+    devenirCourante(ligneCourante - 1, colonneCourante);
+    const int pas = hauteurCellule + 1;
+    if ((ligneCourante - 1) * pas - positionScroll < y()) {
+        // A row height per step, or more when the row would still be hidden
+        // behind the titles: rows are one pixel further apart than a step.
+        const int p = std::min(positionScroll - hauteurCellule, (ligneCourante - 1) * pas);
+        defilerA(std::max(p, scrollPremier));
+    }
+}
+
+void Tableau::descendre()
+{
+    if (ligneCourante >= nbLigne) {
+        if (nbLigne >= nbLigneMax) return;
+        addLigne(1);
+    }
+    devenirCourante(ligneCourante + 1, colonneCourante);
+    const int pas = hauteurCellule + 1;
+    if ((ligneCourante + 1) * pas - positionScroll > h()) {
+        // As going up: at least a row height, enough to show the whole row.
+        const int p = std::max(positionScroll + hauteurCellule,
+                               ligneCourante * pas + hauteurCellule - h());
+        defilerA(std::min(p, scrollTotal));
+    }
+}
+
+// ------------------------------------------------------ clipboard
+
+void Tableau::copier()
+{
+    const std::string texte = texteSelection();
+    if (!texte.empty()) copierPressePapiers(texte);
+}
+
+// The range's cells as lines ended by a line feed, fields separated by tabs;
+// empty when the range names no data cell yet.
+std::string Tableau::texteSelection()
+{
+    std::string texte;
+    if (selLigneDebut < 1 || selColonneDebut < 1) return texte;
+    for (int r = selLigneDebut; r <= selLigneFin; ++r) {
+        for (int c = selColonneDebut; c <= selColonneFin; ++c) {
+            const std::string* champ = getTexte(r, c);
+            if (champ != nullptr) texte += *champ;
+            texte += c < selColonneFin ? '\t' : '\n';
+        }
+    }
+    return texte;
+}
+
+// Writes the text from the current cell rightwards and downwards, a field per
+// cell; what falls beyond the last row or column is dropped.
+void Tableau::coller(const char* texte, int longueur)
+{
+    if (texte == nullptr) return;
+    const int colonneDepart = colonneCourante;
+    int ligne = ligneCourante, colonne = colonneDepart;
+    std::string champ;
+    // Past the last row nothing more can land: the rest of the text is skipped.
+    for (int k = 0; k < longueur && ligne <= nbLigne; ++k) {
+        const char ch = texte[k];
+        if (ch != '\t' && ch != '\n') {
+            if (static_cast<int>(champ.size()) < longueurChampMax) champ += ch;
+            else champ.back() = ch;
+            continue;
+        }
+        ecrireChamp(ligne, colonne, champ);
+        champ.clear();
+        if (ch == '\t') {
+            if (colonne <= nbColonne) ++colonne;
+        } else {
+            ++ligne;
+            colonne = colonneDepart;
+        }
+    }
+    // A single number copied from a text editor ends with neither separator.
+    if (!champ.empty()) ecrireChamp(ligne, colonne, champ);
+}
+
+// The commit fires the grid's callback: the owner reacts once per field.
+void Tableau::ecrireChamp(int ligne, int colonne, const std::string& champ)
+{
+    Cellule* d = trouverCellule(ligne, colonne);
+    if (d == nullptr) return;
+    d->setTexte(champ);
+    d->updateNumerique();
+}
+
+void contextMenuCopyCB(Fl_Widget*, void* data)
+{
+    static_cast<Tableau*>(data)->copier();
+}
+
+void contextMenuPasteCB(Fl_Widget*, void* data)
+{
+    // 1: the system clipboard, not the mouse's selection.
+    Fl::paste(*static_cast<Tableau*>(data), 1);
 }

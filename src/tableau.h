@@ -1,6 +1,7 @@
 // The spreadsheet grid of both windows: a Tableau of Cellule widgets with a
-// title row, a row-number column, vertical scrolling and value access by row
-// and column counted from 1.
+// title row, a row-number column, vertical scrolling, value access by row and
+// column counted from 1, selection by mouse and keys, and exchange of
+// tab-separated text with the system clipboard.
 #ifndef TABLEAU_H
 #define TABLEAU_H
 
@@ -136,7 +137,25 @@ public:
 
     void draw() override;
     void resize(int x, int y, int w, int h) override;
+    // Presses, drags, arrow keys, Delete, the focus (handed to the current
+    // cell) and FL_PASTE, which writes the pasted text from the current cell.
     int handle(int event) override;
+
+    // The selection: flags on the data cells, and the list and range that
+    // setSelectionRange rebuilds from them.
+    void resetSelection();          // clears the flags only
+    void resetSelectionRange();     // empties the list; the range keeps its values
+    void setSelectionRange();
+    void setColonneSelection(int colonne);   // adds a whole column
+    void setLigneSelection(int ligne);       // adds a whole row
+    int dragCellules();
+    int dragColonnes();
+    int dragLignes();
+    void deleteSelection();         // empties the selected cells, no callback
+
+    // Puts the selection range on the system clipboard, one line per row and a
+    // tab between cells; before any selection the clipboard is left alone.
+    void copier();
 
 private:
     // Data cells by place, beside the node list, so that a lookup by row and
@@ -145,8 +164,37 @@ private:
 
     Cellule* nouvelleCellule(int ligne, int colonne, int px, int py);
 
+    // The steps of handle: presses, drags and scrolling, keys, copy and paste.
+    int ligneSouris(int ey);
+    int colonneSouris(int ex);
+    int appuyer();
+    int appuyerTitre(int colonne);
+    int appuyerNumero(int ligne);
+    int appuyerCellule(int ligne, int colonne);
+    void menuContextuel();
+    int glisser();
+    int defilerHorsGrille();
+    void defilerA(int position);
+    void marquerColonne(int colonne);
+    void marquerLigne(int ligne);
+    void marquerRectangle(int ligne1, int colonne1, int ligne2, int colonne2);
+    int toucheClavier();
+    void devenirCourante(int ligne, int colonne);
+    void entrerSiEditable(int ligne, int colonne);
+    void monter();
+    void descendre();
+    std::string texteSelection();
+    void coller(const char* texte, int longueur);
+    void ecrireChamp(int ligne, int colonne, const std::string& champ);
+
     Tableau(const Tableau&) = delete;
     Tableau& operator=(const Tableau&) = delete;
 };
+
+// Callbacks of the grid's pop-up menu, data being the grid: Copy copies its
+// selection range, Paste asks the toolkit for the system clipboard's text,
+// which reaches the grid as an FL_PASTE event.
+void contextMenuCopyCB(Fl_Widget* w, void* data);
+void contextMenuPasteCB(Fl_Widget* w, void* data);
 
 #endif

@@ -121,4 +121,168 @@ inline void montrer(Fl_Window* f)
     pomper();
 }
 
+// ------------------------------------------------------------ dialogs and files
+
+#include "dialogue.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdlib.h>
+
+// Answers the dialogs in the user's place for the life of the object: keeps
+// every alert's message and hands the chooser the queued paths, an empty
+// path (or an empty queue) being a cancel.
+class DialoguesSimules {
+public:
+    DialoguesSimules()
+        : alerteAvant(fonctionAlerte), choixAvant(fonctionChoixFichier)
+    {
+        actif() = this;
+        fonctionAlerte = [](const char* m) { actif()->alertes.push_back(m); };
+        fonctionChoixFichier = [](int type) { return actif()->repondre(type); };
+    }
+    ~DialoguesSimules()
+    {
+        fonctionAlerte = alerteAvant;
+        fonctionChoixFichier = choixAvant;
+        actif() = nullptr;
+    }
+    std::vector<std::string> alertes;
+    std::deque<std::string> chemins;
+    std::vector<int> typesDemandes;
+
+private:
+    std::string repondre(int type)
+    {
+        typesDemandes.push_back(type);
+        if (chemins.empty()) return "";
+        std::string c = chemins.front();
+        chemins.pop_front();
+        return c;
+    }
+    static DialoguesSimules*& actif()
+    {
+        static DialoguesSimules* d = nullptr;
+        return d;
+    }
+    void (*alerteAvant)(const char*);
+    std::string (*choixAvant)(int);
+};
+
+// A fresh folder under the system's temporary folder, removed with its content.
+class DossierTemporaire {
+public:
+    DossierTemporaire()
+    {
+        std::string modele = (std::filesystem::temp_directory_path() / "stdcurve.XXXXXX").string();
+        chemin = mkdtemp(&modele[0]) ? modele : std::string();
+    }
+    ~DossierTemporaire()
+    {
+        std::error_code ignore;
+        if (!chemin.empty()) std::filesystem::remove_all(chemin, ignore);
+    }
+    std::string operator/(const std::string& nom) const { return chemin + "/" + nom; }
+    std::string chemin;
+};
+
+inline std::vector<unsigned char> lireOctets(const std::string& chemin)
+{
+    std::ifstream f(chemin, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f),
+                                      std::istreambuf_iterator<char>());
+}
+
+inline void ecrireOctets(const std::string& chemin, const std::vector<unsigned char>& octets)
+{
+    std::ofstream f(chemin, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(octets.data()),
+            static_cast<std::streamsize>(octets.size()));
+}
+
+// ------------------------------------------------------------ the windows
+
+#include "datagui.h"
+#include "matrice.h"
+#include "stdgui.h"
+
+// A standard-curve window for one test. The program never destroys it; the
+// test frees it, with the fit and the axis windows it owns.
+class FenetreStandards {
+public:
+    FenetreStandards() : gui(new StdGui()) {}
+    ~FenetreStandards()
+    {
+        delete gui->coefficients;
+        delete gui->fenetreAxeX;
+        delete gui->fenetreAxeY;
+        delete gui->fenetre;
+        delete gui;
+    }
+    StdGui* operator->() const { return gui; }
+    StdGui* gui;
+
+private:
+    FenetreStandards(const FenetreStandards&) = delete;
+    FenetreStandards& operator=(const FenetreStandards&) = delete;
+};
+
+// Sends a mouse event through the toolkit's dispatch, as the X server would:
+// a press goes to the widget under the mouse, drags and the release to the
+// one that took the press. (x, y) are window coordinates.
+inline int envoyerSouris(Fl_Window* f, int evenement, int x, int y, int bouton = 1)
+{
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = f->x_root() + x;
+    Fl::e_y_root = f->y_root() + y;
+    Fl::e_keysym = FL_Button + bouton;
+    Fl::e_state = evenement == FL_RELEASE ? 0 : FL_BUTTON(bouton);
+    Fl::e_clicks = 0;
+    return Fl::handle(evenement, f);
+}
+
+// ------------------------------------------------------------ grids and the evaluation window
+
+#include "tableau.h"
+
+#include <memory>
+
+inline std::string titreColonne(Tableau* t, int colonne)
+{
+    for (NoeudCellule* n = t->entetesColonnes; n; n = n->suivant)
+        if (n->colonne == colonne) return n->cellule->getTexte();
+    return "<no header>";
+}
+
+inline std::vector<std::string> titresColonnes(Tableau* t)
+{
+    std::vector<std::string> r;
+    for (int c = 1; c <= t->getNbColonne(); ++c) r.push_back(titreColonne(t, c));
+    return r;
+}
+
+// The user types a text into a cell and commits it, which fires the grid's callback.
+inline void validerSaisie(Tableau* t, int ligne, int colonne, const std::string& texte)
+{
+    Cellule* cellule = t->trouverCellule(ligne, colonne);
+    cellule->setTexte(texte);
+    cellule->updateNumerique();
+}
+
+// An evaluation window as its opener leaves it: the kind set, the fit lent.
+struct EvaluationOuverte {
+    EvaluationOuverte(int kind, const std::vector<double>& coefficients)
+        : fit(static_cast<int>(coefficients.size())), d(new DataGui())
+    {
+        for (size_t k = 0; k < coefficients.size(); ++k) fit.valeurs[k] = coefficients[k];
+        d->setTransformation(kind);
+        d->coefficients = &fit;
+    }
+    Vecteur fit;
+    std::unique_ptr<DataGui> d;
+};
+
 #endif

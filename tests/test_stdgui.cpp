@@ -617,3 +617,60 @@ TEST_F(StdGuiTest, EvaluateAfterARefusedRefitUsesTheOldFit)
     EXPECT_EQ(o.coefficients, fit);
     EXPECT_EQ(o.coefficients->taille, 2);
 }
+
+// ------------------------------------------------------------ the Edition menus
+
+namespace {
+
+void selectionner(Tableau* t, int ligne1, int colonne1, int ligne2, int colonne2)
+{
+    for (int c = colonne1; c <= colonne2; ++c)
+        for (int r = ligne1; r <= ligne2; ++r) t->trouverCellule(r, c)->setSelection();
+    t->setSelectionRange();
+}
+
+// Copies the range through `copier`, then pastes it at (ligne, 1) through `coller`.
+void copierColler(Tableau* t, void* data, Fl_Callback* copier, Fl_Callback* coller, int ligne)
+{
+    fl_event_time = 0;    // synthesized events: claim the clipboard now, not at the last X event
+    copier(nullptr, data);
+    t->ligneCourante = ligne;
+    t->colonneCourante = 1;
+    coller(nullptr, data);
+    pomper();
+}
+
+} // namespace
+
+TEST_F(StdGuiTest, EditionMenuCopiesAndPastesThroughTheClipboard)
+{
+    Tableau* t = gui->tableau;
+    t->setValeur(1, 1, 1.5);
+    t->setValeur(1, 2, 0.25);
+    t->setValeur(2, 1, 3);
+    selectionner(t, 1, 1, 2, 2);
+    copierColler(t, gui, copierStandardCb, collerStandardCb, 5);
+    ASSERT_NE(t->getValeur(5, 1), nullptr);
+    EXPECT_EQ(*t->getValeur(5, 1), 1.5);
+    EXPECT_EQ(*t->getValeur(5, 2), 0.25);
+    EXPECT_EQ(*t->getValeur(6, 1), 3.0);
+    EXPECT_EQ(t->getValeur(6, 2), nullptr);
+}
+
+TEST(EvaluationEdition, MenuCopiesAndPastesThroughTheClipboard)
+{
+    DataGui d;
+    Vecteur fit(2);
+    fit.valeurs[0] = 1;
+    fit.valeurs[1] = 2;
+    d.coefficients = &fit;
+    Tableau* t = d.tableau;
+    t->setValeur(1, 1, 3);
+    t->setValeur(1, 3, 10);
+    selectionner(t, 1, 1, 1, 3);
+    copierColler(t, &d, copyDataCb, pasteDataCb, 4);
+    // Every pasted field is an entry: the row is computed at once.
+    ASSERT_NE(t->getValeur(4, 4), nullptr);
+    EXPECT_EQ(*t->getValeur(4, 2), 7.0);
+    EXPECT_EQ(*t->getValeur(4, 4), 70.0);
+}

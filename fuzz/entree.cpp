@@ -1,0 +1,33 @@
+// One temporary file for the whole run, rewritten for every input and removed
+// when the process ends.
+#include "entree.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+class FichierTemporaire {
+public:
+    FichierTemporaire()
+    {
+        const char* dossier = std::getenv("TMPDIR");
+        chemin = std::string(dossier && *dossier ? dossier : "/tmp") + "/fuzz.XXXXXX";
+        const int fd = mkstemp(&chemin[0]);
+        if (fd < 0) std::abort();
+        close(fd);
+    }
+    ~FichierTemporaire() { unlink(chemin.c_str()); }
+    std::string chemin;
+};
+
+} // namespace
+
+const std::string& ecrireEntree(const std::uint8_t* octets, std::size_t taille)
+{
+    static const FichierTemporaire fichier;
+    std::FILE* f = std::fopen(fichier.chemin.c_str(), "wb");
+    if (!f || std::fwrite(octets, 1, taille, f) != taille || std::fclose(f) != 0) std::abort();
+    return fichier.chemin;
+}

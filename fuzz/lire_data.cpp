@@ -1,0 +1,31 @@
+// Any bytes as a data file, read into a grid of the evaluation window's shape
+// (20 rows, 4 columns). Besides what the sanitizers catch: the grid has the
+// columns of the kind read, and a refused file leaves it untouched.
+#include "datagui.h"
+#include "entree.h"
+#include "tableau.h"
+
+namespace {
+
+int cellulesRemplies(Tableau& t)
+{
+    int n = 0;
+    for (int r = 1; r <= t.getNbLigne(); ++r)
+        for (int c = 1; c <= t.getNbColonne(); ++c) n += t.getValeur(r, c) != nullptr;
+    return n;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille)
+{
+    Tableau t(0, 32, 510, 650);
+    t.addColonne(2);
+    t.addLigne(10);
+    const LectureData l = lireFichierData(ecrireEntree(octets, taille), &t);
+    if (l.kind && (*l.kind < 0 || *l.kind > 3)) __builtin_trap();
+    const int colonnes = l.kind && *l.kind != 0 ? 5 : 4;
+    if (t.getNbLigne() != 20 || t.getNbColonne() != colonnes) __builtin_trap();
+    if ((l.statut != Lecture::Lue || !l.kind) && cellulesRemplies(t) != 0) __builtin_trap();
+    return 0;
+}

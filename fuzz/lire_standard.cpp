@@ -1,0 +1,29 @@
+// Any bytes as a standard file, read into a standards grid of 15 rows and 3
+// columns. Besides what the sanitizers catch: the grid never grows, and a
+// refused file writes no cell.
+#include "entree.h"
+#include "stdgui.h"
+#include "tableau.h"
+
+namespace {
+
+int cellulesRemplies(Tableau& t)
+{
+    int n = 0;
+    for (int r = 1; r <= t.getNbLigne(); ++r)
+        for (int c = 1; c <= t.getNbColonne(); ++c) n += t.getValeur(r, c) != nullptr;
+    return n;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille)
+{
+    Tableau t(2, 32, 402, 496);
+    t.addLigne(5);
+    t.addColonne(1);
+    const Lecture l = lireFichierStandard(ecrireEntree(octets, taille), &t);
+    if (t.getNbLigne() != 15 || t.getNbColonne() != 3) __builtin_trap();
+    if (l != Lecture::Lue && cellulesRemplies(t) != 0) __builtin_trap();
+    return 0;
+}

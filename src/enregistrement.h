@@ -1,0 +1,66 @@
+// The 16-byte cell record of the standard file and of the data file, and what
+// both formats do alike: collect the filled cells of a grid as records, read
+// records back into a grid, check a file's magic, and replace a file safely.
+#ifndef ENREGISTREMENT_H
+#define ENREGISTREMENT_H
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class Tableau;
+
+// One cell of a grid as a file holds it. Record layout, little-endian: the
+// value as an IEEE 754 double (8 bytes), the row (1 byte), the column
+// (1 byte), 6 reserved zero bytes.
+struct Enregistrement {
+    double valeur;
+    int ligne;      // counted from 1
+    int colonne;    // counted from 1
+};
+
+constexpr std::size_t TAILLE_ENREGISTREMENT = 16;
+constexpr int NUMERO_MAX = 255;    // the largest row or column one byte can name
+
+// Appends the 16 bytes of a record; its row and column must lie in 1..NUMERO_MAX.
+void encoderEnregistrement(const Enregistrement& e, std::vector<unsigned char>& octets);
+Enregistrement decoderEnregistrement(const unsigned char* octets);
+
+// Appends a record for every filled cell of the grid, column by column and
+// from the top row down. Cells whose row or column one byte cannot name are
+// left out: their count is returned.
+int encoderCellules(Tableau* t, std::vector<unsigned char>& octets);
+
+// Stores every whole record from the file's position to its end in the grid.
+// Records for cells the grid does not have, and a trailing partial record,
+// change nothing.
+void lireCellules(std::FILE* f, Tableau* t);
+
+// Reads a header of `longueur` bytes; true when its first `significatifs`
+// bytes are there and equal those of `attendu`.
+bool lireEntete(std::FILE* f, const char* attendu, std::size_t significatifs,
+                std::size_t longueur);
+
+// Writes `octets` into a new file beside `chemin` and renames it over
+// `chemin` once every byte is on disk: the file of that name is either
+// replaced whole or left as it was. False when anything failed.
+bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char>& octets);
+
+// How reading a file ended.
+enum class Lecture {
+    Lue,            // the file was read into the grid
+    Inaccessible,   // it could not be opened: nothing changed
+    Refusee,        // it is not a file of this kind: nothing changed
+};
+
+// How saving a grid ended.
+struct Sauvegarde {
+    bool ecrite;            // false: the file of that name is as it was
+    int cellulesOmises;     // filled cells beyond row or column NUMERO_MAX
+};
+
+// Tells the user what went wrong in a save, if anything did.
+void signalerSauvegarde(const Sauvegarde& s);
+
+#endif

@@ -1,0 +1,791 @@
+// The two binary files, on real files in a temporary folder: the 16-byte cell
+// record, the standard file, the data file, saves that fail or cannot say
+// everything, and the file chooser that asks for the path.
+#include <gtest/gtest.h>
+
+#include "aide_gui.h"
+#include "enregistrement.h"
+#include "tableau.h"
+
+#include <FL/Fl_File_Chooser.H>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <signal.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Octets = std::vector<unsigned char>;
+
+std::uint64_t bits(double v)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// A record built by hand for the files a test writes. This machine is
+// little-endian, so the double's memory is already the file's byte order.
+Octets record(double v, int ligne, int colonne)
+{
+    Octets o(16, 0);
+    std::memcpy(o.data(), &v, 8);
+    o[8] = static_cast<unsigned char>(ligne);
+    o[9] = static_cast<unsigned char>(colonne);
+    return o;
+}
+
+Octets operator+(Octets a, const Octets& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Octets texte(const char* s, size_t n)
+{
+    return Octets(s, s + n);
+}
+
+Octets debut(const Octets& o, size_t n)
+{
+    return Octets(o.begin(), o.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+const Octets enteteStandard = texte("STANDARD CURBE\0\0", 16);
+const Octets magieData = texte("DATA____FILE___\0", 16);
+
+struct CelluleLue {
+    int ligne, colonne;
+    double valeur;
+};
+
+// The (row, column, value) of every record after a header.
+std::vector<CelluleLue> records(const Octets& fichier, size_t entete)
+{
+    std::vector<CelluleLue> r;
+    for (size_t i = entete; i + 16 <= fichier.size(); i += 16) {
+        double v;
+        std::memcpy(&v, &fichier[i], 8);
+        r.push_back({fichier[i + 8], fichier[i + 9], v});
+        for (size_t k = i + 10; k < i + 16; ++k) EXPECT_EQ(fichier[k], 0) << "reserved byte " << k;
+    }
+    return r;
+}
+
+std::vector<std::pair<int, int>> places(const std::vector<CelluleLue>& cellules)
+{
+    std::vector<std::pair<int, int>> p;
+    for (const CelluleLue& c : cellules) p.push_back({c.ligne, c.colonne});
+    return p;
+}
+
+// Every cell's text, row by row: the whole visible state of a grid's values.
+std::vector<std::string> contenu(Tableau* t)
+{
+    std::vector<std::string> r;
+    for (int l = 1; l <= t->getNbLigne(); ++l)
+        for (int c = 1; c <= t->getNbColonne(); ++c) r.push_back(*t->getTexte(l, c));
+    return r;
+}
+
+std::vector<std::string> fichiersDe(const std::string& dossier)
+{
+    std::vector<std::string> noms;
+    for (const auto& e : std::filesystem::directory_iterator(dossier))
+        noms.push_back(e.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+const double cinq[5][2] = {{0, 0.1}, {10, 0.5}, {20, 0.85}, {40, 1.4}, {80, 2.1}};
+
+void saisirCinqStandards(StdGui* gui)
+{
+    for (int r = 1; r <= 5; ++r) {
+        gui->tableau->setValeur(r, 1, cinq[r - 1][0]);
+        gui->tableau->setValeur(r, 2, cinq[r - 1][1]);
+    }
+}
+
+// A grid of the evaluation window's shape (4 columns, 20 rows), built without a window.
+std::unique_ptr<Tableau> grilleData()
+{
+    std::unique_ptr<Tableau> t(new Tableau(0, 0, 510, 650));
+    t->addColonne(2);
+    t->addLigne(10);
+    return t;
+}
+
+const char* const messageOmises = "Cells beyond row or column 255 were not saved.";
+
+} // namespace
+
+// ------------------------------------------------------------ the record
+
+TEST(Enregistrement, LayoutIsLittleEndianRowColumnAndSixZeros)
+{
+    struct Cas {
+        Enregistrement e;
+        Octets attendu;
+    } table[] = {
+        {{1.0, 1, 1}, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 1, 1, 0, 0, 0, 0, 0, 0}},
+        {{-2.5, 255, 3}, {0, 0, 0, 0, 0, 0, 0x04, 0xC0, 255, 3, 0, 0, 0, 0, 0, 0}},
+        {{0.1, 7, 255}, {0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F, 7, 255, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Cas& c : table) {
+        SCOPED_TRACE(c.e.valeur);
+        Octets o = {0xAA};    // appends after what is there
+        encoderEnregistrement(c.e, o);
+        ASSERT_EQ(o.size(), 17u);
+        EXPECT_EQ(Octets(o.begin() + 1, o.end()), c.attendu);
+        const Enregistrement d = decoderEnregistrement(c.attendu.data());
+        EXPECT_EQ(d.valeur, c.e.valeur);
+        EXPECT_EQ(d.ligne, c.e.ligne);
+        EXPECT_EQ(d.colonne, c.e.colonne);
+    }
+}
+
+TEST(Enregistrement, EveryBitOfTheValueSurvives)
+{
+    const double valeurs[] = {-0.0, std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::max(), 6.02214076e23};
+    std::uint64_t nanCharge = 0x7FF8000000ABCDEFull;
+    double nan;
+    std::memcpy(&nan, &nanCharge, sizeof nan);
+    std::vector<double> toutes(std::begin(valeurs), std::end(valeurs));
+    toutes.push_back(nan);
+    for (double v : toutes) {
+        Octets o;
+        encoderEnregistrement({v, 2, 3}, o);
+        EXPECT_EQ(o, record(v, 2, 3));
+        EXPECT_EQ(bits(decoderEnregistrement(o.data()).valeur), bits(v));
+    }
+    // The reserved bytes say nothing on reading.
+    Octets bruit = record(4.0, 9, 2);
+    for (size_t i = 10; i < 16; ++i) bruit[i] = 0xFF;
+    EXPECT_EQ(decoderEnregistrement(bruit.data()).ligne, 9);
+    EXPECT_EQ(decoderEnregistrement(bruit.data()).colonne, 2);
+}
+
+// ------------------------------------------------------------ the standard file
+
+TEST(FichierStandard, EmptyGridIsTheHeaderAlone)
+{
+    DossierTemporaire dossier;
+    FenetreStandards gui;
+    const std::string chemin = dossier / "vide.std";
+    ASSERT_TRUE(ecrireFichierStandard(chemin, gui->tableau).ecrite);
+    EXPECT_EQ(lireOctets(chemin), enteteStandard);
+
+    FenetreStandards autre;
+    autre->tableau->setValeur(2, 2, 5);
+    EXPECT_EQ(lireFichierStandard(chemin, autre->tableau), Lecture::Lue);
+    EXPECT_EQ(*autre->tableau->getTexte(2, 2), "5");
+    EXPECT_EQ(autre->tableau->getValeur(1, 1), nullptr);
+}
+
+TEST(FichierStandard, FiveStandardsWithAFitGoColumnByColumn)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    FenetreStandards gui;
+    saisirCinqStandards(gui.gui);
+    curfit(gui.gui);
+    const std::string chemin = dossier / "cinq.std";
+    dialogues.chemins = {chemin};
+
+    saveStandardFileCb(nullptr, gui.gui);
+    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::CREATE});
+    EXPECT_TRUE(dialogues.alertes.empty());
+    ASSERT_NE(gui->coefficients, nullptr) << "saving changes nothing in the window";
+
+    const Octets fichier = lireOctets(chemin);
+    ASSERT_EQ(fichier.size(), 256u);
+    EXPECT_EQ(Octets(fichier.begin(), fichier.begin() + 16), enteteStandard);
+    const std::vector<CelluleLue> cellules = records(fichier, 16);
+    std::vector<std::pair<int, int>> ordre;
+    for (int c = 1; c <= 3; ++c)
+        for (int r = 1; r <= 5; ++r) ordre.push_back({r, c});
+    EXPECT_EQ(places(cellules), ordre);
+    for (const CelluleLue& c : cellules)
+        EXPECT_EQ(bits(c.valeur), bits(*gui->tableau->getValeur(c.ligne, c.colonne)));
+}
+
+TEST(FichierStandard, ReadingRestoresTheColumnsThenClearsAShownFit)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    FenetreStandards source;
+    saisirCinqStandards(source.gui);
+    curfit(source.gui);
+    const std::string chemin = dossier / "cinq.std";
+    ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau).ecrite);
+
+    // Without a fit: all three columns, the error estimates included.
+    FenetreStandards sansFit;
+    dialogues.chemins = {chemin};
+    readStandardFileCb(nullptr, sansFit.gui);
+    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::SINGLE});
+    EXPECT_EQ(contenu(sansFit->tableau), contenu(source->tableau));
+    EXPECT_EQ(bits(*sansFit->tableau->getValeur(4, 3)), bits(*source->tableau->getValeur(4, 3)));
+
+    // With a fit shown: the values come in, then the fit and its column 3 go.
+    FenetreStandards avecFit;
+    saisirCinqStandards(avecFit.gui);
+    avecFit->tableau->setValeur(1, 1, 3);
+    curfit(avecFit.gui);
+    dialogues.chemins = {chemin};
+    readStandardFileCb(nullptr, avecFit.gui);
+    EXPECT_EQ(avecFit->coefficients, nullptr);
+    EXPECT_STREQ(avecFit->sortie->value(), "  ");
+    EXPECT_EQ(*avecFit->tableau->getTexte(1, 1), "0");
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(avecFit->tableau->getValeur(r, 3), nullptr) << r;
+    EXPECT_TRUE(dialogues.alertes.empty());
+}
+
+TEST(FichierStandard, ReadingKeepsOtherCellsAndDropsThoseOutsideTheGrid)
+{
+    DossierTemporaire dossier;
+    FenetreStandards gui;
+    Tableau* t = gui->tableau;
+    t->setValeur(9, 1, 1.5);
+    t->setValeur(2, 1, 8);
+    const std::string chemin = dossier / "main.std";
+    ecrireOctets(chemin, enteteStandard + record(2.5, 2, 1) + record(20, 20, 1)
+                             + record(3, 0, 1) + record(4, 1, 0) + record(5, 1, 4)
+                             + record(6, 15, 3) + record(7, 2, 1));
+
+    ASSERT_EQ(lireFichierStandard(chemin, t), Lecture::Lue);
+    EXPECT_EQ(*t->getValeur(2, 1), 7.0) << "the later record for a cell wins";
+    EXPECT_EQ(*t->getValeur(15, 3), 6.0);
+    EXPECT_EQ(*t->getValeur(9, 1), 1.5);
+    EXPECT_EQ(t->getNbLigne(), 15);
+    EXPECT_EQ(t->getNbColonne(), 3);
+    int remplies = 0;
+    for (const std::string& s : contenu(t)) remplies += !s.empty();
+    EXPECT_EQ(remplies, 3);
+}
+
+TEST(FichierStandard, TrailingPieceOfARecordIsIgnored)
+{
+    DossierTemporaire dossier;
+    FenetreStandards gui;
+    const Octets entier = enteteStandard + record(1, 1, 1) + record(2, 2, 1);
+    const Octets coupe = entier + debut(record(3, 3, 1), 15);
+    const std::string chemin = dossier / "coupe.std";
+    ecrireOctets(chemin, coupe);
+    ASSERT_EQ(lireFichierStandard(chemin, gui->tableau), Lecture::Lue);
+    EXPECT_EQ(*gui->tableau->getValeur(2, 1), 2.0);
+    EXPECT_EQ(gui->tableau->getValeur(3, 1), nullptr);
+}
+
+TEST(FichierStandard, WrongHeadersAreRefusedAndChangeNothing)
+{
+    const struct {
+        const char* nom;
+        Octets octets;
+    } table[] = {
+        {"data file", magieData + Octets{0} + record(1, 1, 1)},
+        {"empty", {}},
+        {"14 bytes", texte("STANDARD CURBE", 14)},
+        {"no end byte", texte("STANDARD CURBEX\0", 16) + record(1, 1, 1)},
+        {"other case", texte("standard curbe\0\0", 16) + record(1, 1, 1)},
+    };
+    DossierTemporaire dossier;
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        DialoguesSimules dialogues;
+        FenetreStandards gui;
+        saisirCinqStandards(gui.gui);
+        curfit(gui.gui);
+        const std::vector<std::string> avant = contenu(gui->tableau);
+        const std::string chemin = dossier / "refus";
+        ecrireOctets(chemin, c.octets);
+        dialogues.chemins = {chemin};
+
+        readStandardFileCb(nullptr, gui.gui);
+        EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+        EXPECT_EQ(contenu(gui->tableau), avant);
+        EXPECT_NE(gui->coefficients, nullptr);
+    }
+}
+
+TEST(FichierStandard, CancelOrUnreadableFileClearsTheFitSilently)
+{
+    DossierTemporaire dossier;
+    const std::string reponses[] = {"", dossier / "absent.std"};
+    for (const std::string& reponse : reponses) {
+        SCOPED_TRACE(reponse);
+        DialoguesSimules dialogues;
+        FenetreStandards gui;
+        saisirCinqStandards(gui.gui);
+        curfit(gui.gui);
+        dialogues.chemins = {reponse};
+        readStandardFileCb(nullptr, gui.gui);
+        EXPECT_TRUE(dialogues.alertes.empty());
+        EXPECT_EQ(gui->coefficients, nullptr);
+        EXPECT_EQ(*gui->tableau->getTexte(5, 1), "80");
+    }
+}
+
+TEST(FichierStandard, LogarithmsSavedUnderLnComeBackAsPlainConcentrations)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    FenetreStandards source;
+    source->tableau->setValeur(1, 1, 2);
+    transformationLn(nullptr, source.gui);
+    const std::string chemin = dossier / "ln.std";
+    ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau).ecrite);
+
+    FenetreStandards gui;
+    ASSERT_EQ(lireFichierStandard(chemin, gui->tableau), Lecture::Lue);
+    EXPECT_EQ(*gui->tableau->getValeur(1, 1), std::log(2.0));
+    EXPECT_EQ(titreColonne(gui->tableau, 1), "Concentration");
+    EXPECT_EQ(gui->transformation, 0);
+}
+
+// ------------------------------------------------------------ saves that fail
+
+namespace {
+
+// A limit on the size of the files this process writes: past it a write fails.
+class TailleLimitee {
+public:
+    explicit TailleLimitee(rlim_t octets)
+    {
+        getrlimit(RLIMIT_FSIZE, &avant);
+        signalAvant = signal(SIGXFSZ, SIG_IGN);
+        rlimit l = avant;
+        l.rlim_cur = octets;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~TailleLimitee()
+    {
+        setrlimit(RLIMIT_FSIZE, &avant);
+        signal(SIGXFSZ, signalAvant);
+    }
+
+private:
+    rlimit avant;
+    void (*signalAvant)(int);
+};
+
+} // namespace
+
+TEST(Sauvegarde, AFailedSaveSaysSoAndLeavesTheOldFileAsItWas)
+{
+    DossierTemporaire dossier;
+    std::filesystem::create_directory(dossier / "dossier");
+    const Octets ancien = texte("the previous standards", 22);
+    ecrireOctets(dossier / "ancien.std", ancien);
+
+    struct Cas {
+        const char* nom;
+        std::string chemin;
+        rlim_t limite;    // 0: none
+    } table[] = {
+        {"folder missing", dossier / "absent/s.std", 0},
+        {"target is a folder", dossier / "dossier", 0},
+        {"write cut short", dossier / "ancien.std", 100},
+    };
+    for (const Cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        DialoguesSimules dialogues;
+        FenetreStandards gui;
+        saisirCinqStandards(gui.gui);
+        curfit(gui.gui);
+        dialogues.chemins = {c.chemin};
+        {
+            std::unique_ptr<TailleLimitee> limite(c.limite ? new TailleLimitee(c.limite) : nullptr);
+            saveStandardFileCb(nullptr, gui.gui);
+        }
+        EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+        EXPECT_EQ(lireOctets(dossier / "ancien.std"), ancien);
+        EXPECT_TRUE(std::filesystem::is_directory(dossier / "dossier"));
+        EXPECT_EQ(fichiersDe(dossier.chemin), (std::vector<std::string>{"ancien.std", "dossier"}))
+            << "no temporary file is left behind";
+    }
+}
+
+TEST(Sauvegarde, ReplacesTheFileBehindALinkAndKeepsItsPermissions)
+{
+    DossierTemporaire dossier;
+    FenetreStandards gui;
+    gui->tableau->setValeur(1, 1, 4);
+    const std::string cible = dossier / "cible.std";
+    const std::string lien = dossier / "lien.std";
+    ecrireOctets(cible, texte("old", 3));
+    chmod(cible.c_str(), 0640);
+    std::filesystem::create_symlink(cible, lien);
+
+    ASSERT_TRUE(ecrireFichierStandard(lien, gui->tableau).ecrite);
+    EXPECT_TRUE(std::filesystem::is_symlink(lien));
+    EXPECT_EQ(lireOctets(cible), enteteStandard + record(4, 1, 1));
+    struct stat etat;
+    ASSERT_EQ(stat(cible.c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 07777, 0640u);
+}
+
+TEST(Sauvegarde, CancellingTheChooserSavesNothing)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    FenetreStandards gui;
+    DataGui d;
+    saveStandardFileCb(nullptr, gui.gui);
+    saveDataFileCb(nullptr, &d);
+    EXPECT_EQ(dialogues.typesDemandes.size(), 2u);
+    EXPECT_TRUE(dialogues.alertes.empty());
+    EXPECT_TRUE(fichiersDe(dossier.chemin).empty());
+}
+
+TEST(Sauvegarde, CellsBeyondRowOrColumn255AreLeftOutAndTheUserTold)
+{
+    DossierTemporaire dossier;
+    struct Cas {
+        const char* nom;
+        int lignesEnPlus, colonnesEnPlus;
+        CelluleLue garde, perdue;
+    } table[] = {
+        {"rows", 250, 0, {255, 1, 1.5}, {256, 1, 2.5}},
+        {"columns", 0, 254, {1, 255, 1.5}, {1, 256, 2.5}},
+    };
+    for (const Cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        DialoguesSimules dialogues;
+        FenetreStandards gui;
+        Tableau* t = gui->tableau;
+        t->addLigne(c.lignesEnPlus);
+        t->addColonne(c.colonnesEnPlus);
+        t->setValeur(1, 1, 0.5);
+        t->setValeur(c.garde.ligne, c.garde.colonne, c.garde.valeur);
+        t->setValeur(c.perdue.ligne, c.perdue.colonne, c.perdue.valeur);
+        const std::string chemin = dossier / c.nom;
+        dialogues.chemins = {chemin};
+
+        saveStandardFileCb(nullptr, gui.gui);
+        EXPECT_EQ(dialogues.alertes, std::vector<std::string>{messageOmises});
+        const std::vector<CelluleLue> cellules = records(lireOctets(chemin), 16);
+        EXPECT_EQ(places(cellules), (std::vector<std::pair<int, int>>{
+                                        {1, 1}, {c.garde.ligne, c.garde.colonne}}));
+
+        FenetreStandards relu;
+        relu->tableau->addLigne(c.lignesEnPlus);
+        relu->tableau->addColonne(c.colonnesEnPlus);
+        ASSERT_EQ(lireFichierStandard(chemin, relu->tableau), Lecture::Lue);
+        EXPECT_EQ(relu->tableau->getValeur(c.perdue.ligne, c.perdue.colonne), nullptr);
+        EXPECT_EQ(*relu->tableau->getValeur(1, 1), 0.5) << "nothing lands on another cell";
+    }
+}
+
+// ------------------------------------------------------------ the data file
+
+namespace {
+
+// An evaluation window with the fit 1 + 2x.
+struct Evaluation : EvaluationOuverte {
+    explicit Evaluation(int kind) : EvaluationOuverte(kind, {1, 2}) {}
+    void entrer(int r, int c, const char* texte) { ::validerSaisie(d->tableau, r, c, texte); }
+};
+
+} // namespace
+
+TEST(FichierData, EmptyGridIsTheMagicAndTheKind)
+{
+    DossierTemporaire dossier;
+    for (int kind = 0; kind <= 3; ++kind) {
+        SCOPED_TRACE(kind);
+        Evaluation e(kind);
+        const std::string chemin = dossier / "vide.dat";
+        ASSERT_TRUE(ecrireFichierData(chemin, e.d->tableau, e.d->transformation).ecrite);
+        EXPECT_EQ(lireOctets(chemin), magieData + Octets{static_cast<unsigned char>(kind)});
+    }
+}
+
+TEST(FichierData, ComputedRowsGoColumnByColumn)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    Evaluation e(0);
+    e.entrer(1, 1, "3");
+    const std::string un = dossier / "un.dat";
+    dialogues.chemins = {un};
+    saveDataFileCb(nullptr, e.d.get());
+    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::CREATE});
+    EXPECT_EQ(lireOctets(un), magieData + Octets{0} + record(3, 1, 1) + record(7, 1, 2)
+                                  + record(1, 1, 3) + record(7, 1, 4));
+
+    e.entrer(2, 1, "0.5");
+    const std::string deux = dossier / "deux.dat";
+    ASSERT_TRUE(ecrireFichierData(deux, e.d->tableau, 0).ecrite);
+    const Octets fichier = lireOctets(deux);
+    EXPECT_EQ(fichier.size(), 17u + 8 * 16);
+    EXPECT_EQ(places(records(fichier, 17)),
+              (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {1, 2}, {2, 2},
+                                                {1, 3}, {2, 3}, {1, 4}, {2, 4}}));
+}
+
+TEST(FichierData, ReadingBackRestoresValuesUnderTheReadersTitles)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    Evaluation source(0);
+    source.entrer(1, 1, "3");
+    source.entrer(2, 3, "10");
+    source.entrer(2, 1, "0.25");
+    const std::string chemin = dossier / "s.dat";
+    ASSERT_TRUE(ecrireFichierData(chemin, source.d->tableau, 0).ecrite);
+
+    Evaluation e(0);
+    e.d->tableau->setValeur(5, 1, 9);    // a cell the file does not name
+    dialogues.chemins = {chemin};
+    readDataFileCb(nullptr, e.d.get());
+    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::SINGLE});
+    EXPECT_TRUE(dialogues.alertes.empty());
+    EXPECT_EQ(titresColonnes(e.d->tableau),
+              (std::vector<std::string>{"Read value", "Fitted Value", "Facteur", "Data value"}));
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_EQ(bits(*e.d->tableau->getValeur(r, c)), bits(*source.d->tableau->getValeur(r, c)));
+    EXPECT_EQ(*e.d->tableau->getTexte(5, 1), "9") << "not recomputed, not emptied";
+    EXPECT_EQ(e.d->tableau->getValeur(5, 2), nullptr);
+    EXPECT_EQ(e.d->fenetre->w(), 510);
+}
+
+struct CasKind {
+    int kindFenetre;
+    int kindFichier;
+    int largeur;
+    std::vector<std::string> titres;
+    std::vector<bool> editables;
+};
+
+TEST(FichierData, TheFilesKindLaysOutTheWindow)
+{
+    const CasKind table[] = {
+        {0, 1, 805, {"Read value", " ln (Value)", "Value", "Facteur", "Data Value"},
+         {true, false, false, true, false}},
+        {0, 2, 805, {"Read value", " log (Value)", "Value", "Facteur", "Data Value"},
+         {true, false, false, true, false}},
+        {0, 3, 805, {"Read value", " 1/Value", "Value", "Factor", "Data Value"},
+         {true, false, false, true, false}},
+        {1, 3, 805, {"Read value", " 1/Value", "Value", "Factor", "Data Value"},
+         {true, false, false, true, false}},
+        {2, 0, 620, {"Read value", "Fitted Value", "Facteur", "Data value", "Concentration"},
+         {true, false, true, false, false}},
+    };
+    DossierTemporaire dossier;
+    for (const CasKind& c : table) {
+        SCOPED_TRACE(std::to_string(c.kindFichier) + " into " + std::to_string(c.kindFenetre));
+        DialoguesSimules dialogues;
+        Evaluation e(c.kindFenetre);
+        e.d->fenetre->position(30, 40);
+        e.d->tableau->setValeur(3, 5, 8);    // column 5 of a five-column window
+        const std::string chemin = dossier / "kind.dat";
+        ecrireOctets(chemin, magieData + Octets{static_cast<unsigned char>(c.kindFichier)}
+                                 + record(2.5, 1, 4));
+        dialogues.chemins = {chemin};
+        readDataFileCb(nullptr, e.d.get());
+
+        EXPECT_EQ(e.d->transformation, c.kindFichier);
+        EXPECT_EQ(titresColonnes(e.d->tableau), c.titres);
+        std::vector<bool> editables;
+        for (int col = 1; col <= e.d->tableau->getNbColonne(); ++col)
+            editables.push_back(e.d->tableau->trouverCellule(20, col)->isEditable());
+        EXPECT_EQ(editables, c.editables);
+        EXPECT_EQ(*e.d->tableau->getValeur(1, 4), 2.5);
+        EXPECT_EQ(e.d->fenetre->w(), c.largeur);
+        EXPECT_EQ(e.d->fenetre->h(), 700);
+        EXPECT_EQ(e.d->fenetre->x(), 30);
+        if (c.kindFenetre != 0) {
+            EXPECT_EQ(*e.d->tableau->getTexte(3, 5), "8");
+        }
+    }
+}
+
+TEST(FichierData, NextEntryComputesWithTheFilesKind)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    Evaluation e(0);
+    const std::string chemin = dossier / "ln.dat";
+    ecrireOctets(chemin, magieData + Octets{1} + record(2, 30, 1) + record(4, 20, 4));
+    dialogues.chemins = {chemin};
+    readDataFileCb(nullptr, e.d.get());
+    EXPECT_EQ(e.d->tableau->getNbLigne(), 20) << "a record for row 30 adds no row";
+    EXPECT_EQ(*e.d->tableau->getValeur(20, 4), 4.0);
+
+    e.entrer(1, 1, "0");    // 1 + 2x at 0 is 1, so e to the power 1
+    EXPECT_EQ(*e.d->tableau->getTexte(1, 3), "2.71828");
+    EXPECT_EQ(*e.d->tableau->getTexte(1, 5), "2.71828");
+}
+
+TEST(FichierData, RefusedFilesLeaveTheWindowAsItWas)
+{
+    const struct {
+        const char* nom;
+        Octets octets;
+    } table[] = {
+        {"standard file", enteteStandard + record(1, 1, 1)},
+        {"15 bytes of magic", texte("DATA____FILE___", 15)},
+        {"magic without its zero", texte("DATA____FILE____", 16) + Octets{0}},
+        {"kind 4", magieData + Octets{4} + record(1, 1, 1)},
+        {"kind 255", magieData + Octets{255} + record(1, 1, 1)},
+    };
+    DossierTemporaire dossier;
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        DialoguesSimules dialogues;
+        Evaluation e(0);
+        e.entrer(1, 1, "3");
+        const std::vector<std::string> avant = contenu(e.d->tableau);
+        const std::vector<std::string> titresAvant = titresColonnes(e.d->tableau);
+        const std::string chemin = dossier / "refus.dat";
+        ecrireOctets(chemin, c.octets);
+        dialogues.chemins = {chemin};
+
+        readDataFileCb(nullptr, e.d.get());
+        EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+        EXPECT_EQ(contenu(e.d->tableau), avant);
+        EXPECT_EQ(titresColonnes(e.d->tableau), titresAvant);
+        EXPECT_EQ(e.d->transformation, 0);
+        EXPECT_EQ(e.d->fenetre->w(), 510);
+    }
+}
+
+TEST(FichierData, MagicAloneOrACutRecordReadsAsNothingMore)
+{
+    DossierTemporaire dossier;
+    const std::string seul = dossier / "seul.dat";
+    ecrireOctets(seul, magieData);
+    Evaluation e(1);
+    e.entrer(1, 1, "3");
+    const std::vector<std::string> avant = contenu(e.d->tableau);
+    const std::vector<std::string> titresAvant = titresColonnes(e.d->tableau);
+    DialoguesSimules dialogues;
+    dialogues.chemins = {seul};
+    readDataFileCb(nullptr, e.d.get());
+    EXPECT_TRUE(dialogues.alertes.empty());
+    EXPECT_EQ(e.d->transformation, 1) << "the kind in force stays";
+    EXPECT_EQ(contenu(e.d->tableau), avant);
+    EXPECT_EQ(titresColonnes(e.d->tableau), titresAvant);
+    EXPECT_EQ(e.d->fenetre->w(), 620);
+
+    const std::string coupe = dossier / "coupe.dat";
+    ecrireOctets(coupe, magieData + Octets{0} + record(5, 2, 1)
+                            + debut(record(6, 3, 1), 10));
+    std::unique_ptr<Tableau> t = grilleData();
+    const LectureData l = lireFichierData(coupe, t.get());
+    EXPECT_EQ(l.statut, Lecture::Lue);
+    EXPECT_EQ(l.kind, 0);
+    EXPECT_EQ(*t->getValeur(2, 1), 5.0);
+    EXPECT_EQ(t->getValeur(3, 1), nullptr);
+}
+
+TEST(FichierData, UnreadableFileChangesNothingSilently)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    Evaluation e(0);
+    dialogues.chemins = {dossier / "absent.dat"};
+    readDataFileCb(nullptr, e.d.get());
+    readDataFileCb(nullptr, e.d.get());    // and a cancelled chooser
+    EXPECT_TRUE(dialogues.alertes.empty());
+    EXPECT_EQ(titreColonne(e.d->tableau, 3), "Factor");
+}
+
+TEST(FichierData, SaveFailuresAndRowsBeyond255AreReported)
+{
+    DossierTemporaire dossier;
+    {
+        DialoguesSimules dialogues;
+        Evaluation e(0);
+        e.entrer(1, 1, "3");
+        dialogues.chemins = {dossier / "absent/u.dat"};
+        saveDataFileCb(nullptr, e.d.get());
+        EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+    }
+    DialoguesSimules dialogues;
+    Evaluation e(2);
+    e.d->tableau->addLigne(240);
+    e.entrer(255, 1, "1");
+    e.entrer(256, 1, "1");
+    const std::string chemin = dossier / "long.dat";
+    dialogues.chemins = {chemin};
+    saveDataFileCb(nullptr, e.d.get());
+    EXPECT_EQ(dialogues.alertes, std::vector<std::string>{messageOmises});
+    const Octets fichier = lireOctets(chemin);
+    ASSERT_GE(fichier.size(), 17u);
+    EXPECT_EQ(fichier[16], 2);
+    for (const CelluleLue& c : records(fichier, 17)) EXPECT_EQ(c.ligne, 255);
+    EXPECT_EQ(records(fichier, 17).size(), 5u);
+}
+
+// ------------------------------------------------------------ the real file chooser
+
+namespace {
+
+struct ChoixVu {
+    bool vu = false;
+    int type = -1;
+    std::string reponse;    // what the user types; empty: cancels
+};
+ChoixVu choixVu;
+
+// Stands in for the user: answers the chooser, at every tick while it is
+// shown (a tick can come while the chooser is still being shown, which undoes
+// an early hide). It is the only window these tests show, and its user data
+// is the chooser. The timeout runs until the test removes it, so that the
+// chooser's loop wakes up once the chooser is hidden.
+void repondreAuChooser(void*)
+{
+    Fl::repeat_timeout(0.02, repondreAuChooser);
+    Fl_Window* w = Fl::first_window();
+    if (!w || !w->user_data()) return;
+    Fl_File_Chooser* fc = static_cast<Fl_File_Chooser*>(w->user_data());
+    choixVu.vu = true;
+    choixVu.type = fc->type();
+    fc->value(choixVu.reponse.c_str());
+    fc->hide();
+}
+
+} // namespace
+
+TEST(ChoixFichier, TheToolkitsChooserGivesThePathOrNothing)
+{
+    DossierTemporaire dossier;
+    FenetreStandards source;
+    source->tableau->setValeur(3, 2, 0.75);
+    const std::string chemin = dossier / "choisi.std";
+    ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau).ecrite);
+
+    FenetreStandards gui;
+    choixVu = ChoixVu();
+    choixVu.reponse = chemin;
+    Fl::add_timeout(0.02, repondreAuChooser);
+    readStandardFileCb(nullptr, gui.gui);
+    Fl::remove_timeout(repondreAuChooser);
+    EXPECT_TRUE(choixVu.vu);
+    EXPECT_EQ(choixVu.type, Fl_File_Chooser::SINGLE);
+    EXPECT_EQ(*gui->tableau->getTexte(3, 2), "0.75");
+
+    choixVu = ChoixVu();
+    Fl::add_timeout(0.02, repondreAuChooser);
+    const std::string annule = choisirFichier(Fl_File_Chooser::CREATE);
+    Fl::remove_timeout(repondreAuChooser);
+    EXPECT_TRUE(choixVu.vu);
+    EXPECT_EQ(choixVu.type, Fl_File_Chooser::CREATE);
+    EXPECT_EQ(annule, "");
+}

@@ -1,0 +1,715 @@
+// The plot of the standard-curve window, read back pixel by pixel: axes,
+// marks, labels, standards, curve and handles; the mouse on the axes; the
+// axis dialogs and their checks; resizing.
+#include <gtest/gtest.h>
+
+#include "aide_gui.h"
+#include "graphe.h"
+#include "matrice.h"
+#include "stdgui.h"
+#include "tableau.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr unsigned NOIR = 0x000000;
+constexpr unsigned BLANC = 0xFFFFFF;
+constexpr unsigned BLEU = 0x0000FF;
+constexpr unsigned HORS = 0xFF00FF;    // what Pixels leaves where nothing was drawn
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double INF = std::numeric_limits<double>::infinity();
+
+// The window is never destroyed by the program; the tests free it themselves.
+struct Fenetres {
+    explicit Fenetres(StdGui* g) : gui(g) {}
+    ~Fenetres()
+    {
+        delete gui->coefficients;
+        delete gui->fenetreAxeX;
+        delete gui->fenetreAxeY;
+        delete gui->fenetre;
+        delete gui;
+    }
+    StdGui* gui;
+};
+
+Pixels dessin(StdGui* gui)
+{
+    return Pixels(gui->graphe, 800, 700);
+}
+
+// Synthesized mouse, in window coordinates.
+void appuyer(Graphe* g, int x, int y, int clics = 0, int bouton = 1)
+{
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_clicks = clics;
+    Fl::e_keysym = FL_Button + bouton;
+    Fl::e_state = FL_BUTTON(bouton);
+    g->handle(FL_PUSH);
+}
+
+void glisser(Graphe* g, int x, int y)
+{
+    Fl::e_x = x;
+    Fl::e_y = y;
+    g->handle(FL_DRAG);
+}
+
+std::vector<int> colonnesNoires(const Pixels& p, int y, int x0, int x1)
+{
+    std::vector<int> noires;
+    for (int x = x0; x <= x1; ++x)
+        if (p.at(x, y) == NOIR) noires.push_back(x);
+    return noires;
+}
+
+std::vector<int> lignesNoires(const Pixels& p, int x, int y0, int y1)
+{
+    std::vector<int> noires;
+    for (int y = y0; y <= y1; ++y)
+        if (p.at(x, y) == NOIR) noires.push_back(y);
+    return noires;
+}
+
+// Whether anything but the white field shows in the box.
+bool encre(const Pixels& p, int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (p.at(x, y) != BLANC) return true;
+    return false;
+}
+
+int compter(const Pixels& p, unsigned couleur)
+{
+    int n = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.l; ++x)
+            if (p.at(x, y) == couleur) ++n;
+    return n;
+}
+
+// The X axis as drawn: two black rows, y and the one above, from debut to fin.
+void verifierAxeX(const Pixels& p, int debut, int fin, int y)
+{
+    const int gauche = std::min(debut, fin), droite = std::max(debut, fin);
+    const int milieu = (gauche + droite) / 2;
+    for (int ligne : {y - 1, y})
+        for (int x : {gauche, milieu, droite}) EXPECT_EQ(p.at(x, ligne), NOIR) << x << "," << ligne;
+    EXPECT_NE(p.at(gauche - 1, y - 1), NOIR) << "X axis longer than expected";
+    EXPECT_NE(p.at(droite + 1, y - 1), NOIR) << "X axis longer than expected";
+    EXPECT_NE(p.at(milieu, y - 2), NOIR) << "X axis thicker than expected";
+}
+
+// The Y axis as drawn: two black columns, x and the one to its right.
+void verifierAxeY(const Pixels& p, int x, int bas, int haut)
+{
+    const int dessus = std::min(bas, haut), dessous = std::max(bas, haut);
+    const int milieu = (dessus + dessous) / 2;
+    for (int colonne : {x, x + 1})
+        for (int y : {dessus, milieu, dessous}) EXPECT_EQ(p.at(colonne, y), NOIR) << colonne << "," << y;
+    EXPECT_NE(p.at(x + 1, dessus - 1), NOIR) << "Y axis longer than expected";
+    EXPECT_NE(p.at(x + 1, dessous + 1), NOIR) << "Y axis longer than expected";
+    EXPECT_NE(p.at(x + 2, milieu), NOIR) << "Y axis thicker than expected";
+}
+
+void verifierAxesDeDepart(const Pixels& p)
+{
+    verifierAxeX(p, 503, 760, 455);
+    verifierAxeY(p, 484, 430, 105);
+}
+
+class GrapheTest : public ::testing::Test {
+protected:
+    GrapheTest() : gui(new StdGui()), proprietaire(gui) {}
+    StdGui* gui;
+    Fenetres proprietaire;
+};
+
+} // namespace
+
+// ------------------------------------------------------------ drawing
+
+TEST_F(GrapheTest, AxesStartAtTheirFractionsOfThePlot)
+{
+    const Pixels p = dessin(gui);
+    verifierAxesDeDepart(p);
+    EXPECT_EQ(p.at(405, 30), NOIR);      // the frame
+    EXPECT_EQ(p.at(799, 529), NOIR);
+    EXPECT_EQ(p.at(406, 31), BLANC);     // the field
+    EXPECT_EQ(p.at(404, 100), HORS);     // nothing beyond the plot
+    EXPECT_EQ(p.at(600, 530), HORS);
+}
+
+TEST_F(GrapheTest, DefaultAxesCarryTheirMarksAndLabels)
+{
+    const Pixels p = dessin(gui);
+
+    // X: ten long ticks from 2 to 20, none at 0; small ticks every 0.5 from 2.
+    const std::vector<int> etiquettesX = {528, 554, 580, 605, 631, 657, 682, 708, 734, 760};
+    EXPECT_EQ(colonnesNoires(p, 462, 406, 798), etiquettesX);
+    const std::vector<int> petitesX = colonnesNoires(p, 458, 406, 798);
+    EXPECT_EQ(petitesX.size(), 37u);
+    EXPECT_EQ(petitesX.front(), 528);
+    EXPECT_EQ(petitesX.back(), 760);
+
+    // Y: eleven long ticks from 0 to 2, the last value being 1.9999999999999998;
+    // small ticks every 0.1 end at 1.9.
+    const std::vector<int> etiquettesY = {105, 137, 170, 202, 235, 267, 300, 332, 365, 397, 430};
+    EXPECT_EQ(lignesNoires(p, 480, 31, 528), etiquettesY);
+    const std::vector<int> toutesY = {105, 121, 137, 153, 169, 170, 186, 202, 218, 235, 251,
+                                      267, 283, 300, 316, 332, 348, 365, 381, 397, 413, 430};
+    EXPECT_EQ(lignesNoires(p, 483, 31, 528), toutesY);
+
+    // Labels: centred under the X ticks, 24 pixels under the axis; ending
+    // where the Y ticks end, on their level.
+    EXPECT_FALSE(encre(p, 496, 466, 510, 481)) << "no label at 0";
+    for (size_t i = 0; i < etiquettesX.size(); ++i) {
+        const int x = etiquettesX[i];
+        EXPECT_TRUE(encre(p, x - 6, 466, x + 6, 479)) << "label under " << x;
+        EXPECT_FALSE(encre(p, x - 8, 480, x + 8, 490)) << "below the baseline of " << x;
+        if (i + 1 < etiquettesX.size()) {
+            const int entre = (x + etiquettesX[i + 1]) / 2;
+            EXPECT_FALSE(encre(p, entre, 466, entre, 481)) << "between " << x;
+        }
+    }
+    for (int y : etiquettesY) {
+        EXPECT_TRUE(encre(p, 450, y - 11, 479, y)) << "label left of " << y;
+        EXPECT_FALSE(encre(p, 480, y - 11, 481, y - 1)) << "label past the tick at " << y;
+    }
+}
+
+TEST_F(GrapheTest, LabelledMarksStopAtFiftySmallMarksGoOn)
+{
+    for (int nbMarques : {1, 0}) {
+        SCOPED_TRACE(nbMarques);
+        AxeValeurs r{0.0, 100.0, 0.0, 1.0, nbMarques};
+        gui->graphe->setAxeXValeurs(r);
+        const Pixels p = dessin(gui);
+        const std::vector<int> longues = colonnesNoires(p, 462, 406, 798);
+        ASSERT_EQ(longues.size(), 50u);
+        EXPECT_EQ(longues.front(), 503);
+        EXPECT_EQ(longues.back(), 628);    // 49
+        const std::vector<int> audela = colonnesNoires(p, 458, 629, 798);
+        if (nbMarques > 0) {
+            EXPECT_FALSE(audela.empty());
+            EXPECT_EQ(p.at(760, 458), NOIR);    // the small mark at 100
+        } else {
+            EXPECT_TRUE(audela.empty());
+        }
+    }
+}
+
+struct CasStandard {
+    const char* nom;
+    double concentration, lecture;
+    bool dessine;
+    int x, y;
+};
+
+TEST_F(GrapheTest, StandardsInsideBothRangesAreFourPixelSquares)
+{
+    const Pixels vide = dessin(gui);
+    const CasStandard table[] = {
+        {"both minima", 0, 0, true, 503, 430},
+        {"both maxima", 20, 2, true, 760, 105},
+        {"inside", 10, 1, true, 631, 267},
+        {"concentration just below", -0.001, 1, false, 0, 0},
+        {"read value just above", 10, 2.0001, false, 0, 0},
+        {"NaN concentration", NaN, 1, false, 0, 0},
+        {"infinite read value", 10, INF, false, 0, 0},
+    };
+    Tableau* t = gui->tableau;
+    for (const CasStandard& c : table) {
+        SCOPED_TRACE(c.nom);
+        t->setValeur(3, 1, c.concentration);
+        t->setValeur(3, 2, c.lecture);
+        ASSERT_NE(t->getValeur(3, 1), nullptr);
+        const Pixels p = dessin(gui);
+        if (c.dessine) {
+            for (int dy = 0; dy < 4; ++dy)
+                for (int dx = 0; dx < 4; ++dx) EXPECT_EQ(p.at(c.x + dx, c.y + dy), NOIR) << dx << "," << dy;
+            EXPECT_EQ(p.at(c.x - 1, c.y + 1), BLANC);
+            EXPECT_EQ(p.at(c.x + 4, c.y + 1), BLANC);
+            EXPECT_EQ(p.at(c.x + 1, c.y - 1), BLANC);
+            EXPECT_EQ(p.at(c.x + 1, c.y + 4), BLANC);
+        } else {
+            EXPECT_TRUE(p.donnees == vide.donnees) << "drawn although out of range";
+        }
+        t->effacerColonne(1);
+        t->effacerColonne(2);
+    }
+
+    t->setValeur(15, 1, 10);    // a concentration without its read value
+    EXPECT_TRUE(dessin(gui).donnees == vide.donnees);
+}
+
+struct CasCourbe {
+    double a0, a1;
+    int nbPoints;
+    int xPremier, yPremier, xDernier, yDernier;
+};
+
+TEST_F(GrapheTest, CurveIsOneDotPerHundredthOfTheYRange)
+{
+    const Pixels vide = dessin(gui);
+    const CasCourbe table[] = {
+        {0, 10, 100, 503, 430, 757, 108},    // the 101st sample lands past 2: not drawn
+        {0, 20, 50, 503, 430, 754, 270},     // leaves the X range at read value 1
+        {-5, 20, 50, 505, 387, 757, 228},    // enters it at read value 0.25
+    };
+    for (const CasCourbe& c : table) {
+        SCOPED_TRACE(c.a1);
+        Vecteur fit(2);
+        fit.valeurs[0] = c.a0;
+        fit.valeurs[1] = c.a1;
+        gui->graphe->coefficients = &fit;
+        const Pixels p = dessin(gui);
+        gui->graphe->coefficients = nullptr;
+
+        // Every changed pixel is a black dot, walking up and to the right.
+        std::vector<std::pair<int, int>> points;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.l; ++x)
+                if (p.at(x, y) != vide.at(x, y)) {
+                    EXPECT_EQ(p.at(x, y), NOIR);
+                    points.emplace_back(x, y);
+                }
+        ASSERT_EQ(static_cast<int>(points.size()), c.nbPoints);
+        EXPECT_EQ(points.back(), std::make_pair(c.xPremier, c.yPremier));    // lowest row last
+        EXPECT_EQ(points.front(), std::make_pair(c.xDernier, c.yDernier));
+        for (size_t i = 1; i < points.size(); ++i) {
+            EXPECT_GT(points[i].second, points[i - 1].second);
+            EXPECT_LT(points[i].first, points[i - 1].first);
+        }
+    }
+}
+
+struct CasPoignees {
+    const char* nom;
+    int x, y;
+    int selection;
+    int coins[3][2];    // top-left pixels of the start, middle and end handles
+};
+
+TEST_F(GrapheTest, SelectedAxisShowsThreeBlueHandles)
+{
+    const CasPoignees table[] = {
+        {"X axis", 600, 455, 1, {{503, 450}, {626, 450}, {751, 450}}},
+        {"Y axis", 484, 300, 2, {{480, 421}, {480, 262}, {480, 105}}},
+    };
+    for (const CasPoignees& c : table) {
+        SCOPED_TRACE(c.nom);
+        appuyer(gui->graphe, c.x, c.y);
+        ASSERT_EQ(gui->graphe->axeSelection(), c.selection);
+        const Pixels p = dessin(gui);
+        EXPECT_EQ(compter(p, BLEU), 300);
+        for (const auto& coin : c.coins) {
+            const int x = coin[0], y = coin[1];
+            EXPECT_EQ(p.at(x, y), BLEU) << x << "," << y;
+            EXPECT_EQ(p.at(x + 9, y + 9), BLEU) << x << "," << y;
+            EXPECT_NE(p.at(x - 1, y), BLEU) << x << "," << y;
+            EXPECT_NE(p.at(x + 10, y + 9), BLEU) << x << "," << y;
+        }
+    }
+
+    appuyer(gui->graphe, 600, 200);
+    EXPECT_EQ(gui->graphe->axeSelection(), 0);
+    EXPECT_EQ(compter(dessin(gui), BLEU), 0);
+}
+
+// ------------------------------------------------------------ the mouse
+
+struct CasAppui {
+    const char* nom;
+    int avantX, avantY;    // a first press that selects an axis, or none (-1)
+    int x, y, bouton;
+    int selection;
+};
+
+TEST_F(GrapheTest, PressSelectsTheAxisUnderItAndNothingElse)
+{
+    const CasAppui table[] = {
+        {"on the X axis, 6 above", -1, -1, 503, 449, 1, 1},
+        {"7 above the X axis", -1, -1, 503, 448, 1, 0},
+        {"left of the X axis", -1, -1, 502, 455, 1, 0},
+        {"on the Y axis, 6 left", -1, -1, 478, 105, 1, 2},
+        {"7 left of the Y axis", -1, -1, 477, 105, 1, 0},
+        {"under the Y axis", -1, -1, 484, 431, 1, 0},
+        {"right button", -1, -1, 600, 455, 3, 1},
+        {"X end handle, outside the X area", 600, 455, 761, 455, 1, 0},
+        {"Y start handle, outside the Y area", 484, 300, 484, 431, 1, 0},
+    };
+    for (const CasAppui& c : table) {
+        SCOPED_TRACE(c.nom);
+        StdGui* g = new StdGui();
+        Fenetres f(g);
+        if (c.avantX >= 0) appuyer(g->graphe, c.avantX, c.avantY);
+        appuyer(g->graphe, c.x, c.y, 0, c.bouton);
+        EXPECT_EQ(g->graphe->axeSelection(), c.selection);
+    }
+}
+
+enum class Entracte { aucun, relacher, quitter };
+
+struct CasGlisser {
+    const char* nom;
+    int selX, selY;        // the press that selects the axis, or none (-1)
+    int prendreX, prendreY;
+    Entracte entracte;
+    int versX, versY;
+    int xDebut, xFin, yX;  // the X axis afterwards
+    int xY, yBas, yHaut;   // the Y axis afterwards
+};
+
+TEST_F(GrapheTest, DraggingAHandleMovesThatEndOnly)
+{
+    const CasGlisser table[] = {
+        {"X start", 600, 455, 505, 455, Entracte::aucun, 450, 200, 450, 760, 455, 484, 430, 105},
+        {"X middle", 600, 455, 631, 458, Entracte::aucun, 700, 300, 503, 760, 300, 484, 430, 105},
+        {"X end", 600, 455, 758, 452, Entracte::aucun, 700, 10, 503, 700, 455, 484, 430, 105},
+        {"X end past its start", 600, 455, 760, 455, Entracte::aucun, 420, 455, 420, 503, 455, 484, 430, 105},
+        {"Y start", 484, 300, 484, 428, Entracte::aucun, 10, 480, 503, 760, 455, 484, 480, 105},
+        {"Y middle", 484, 300, 486, 267, Entracte::aucun, 600, 10, 503, 760, 455, 600, 430, 105},
+        {"Y end", 484, 300, 484, 107, Entracte::aucun, 700, 50, 503, 760, 455, 484, 430, 50},
+        {"no axis selected before", -1, -1, 505, 455, Entracte::aucun, 450, 200, 503, 760, 455, 484, 430, 105},
+        {"handle kept after release", 600, 455, 758, 455, Entracte::relacher, 700, 455, 503, 700, 455, 484, 430, 105},
+        {"handle dropped on leaving", 600, 455, 758, 455, Entracte::quitter, 700, 455, 503, 760, 455, 484, 430, 105},
+    };
+    for (const CasGlisser& c : table) {
+        SCOPED_TRACE(c.nom);
+        StdGui* g = new StdGui();
+        Fenetres f(g);
+        if (c.selX >= 0) appuyer(g->graphe, c.selX, c.selY);
+        appuyer(g->graphe, c.prendreX, c.prendreY);
+        if (c.entracte == Entracte::relacher) {
+            EXPECT_EQ(g->graphe->handle(FL_RELEASE), 0);
+        } else if (c.entracte == Entracte::quitter) {
+            EXPECT_EQ(g->graphe->handle(FL_LEAVE), 1);
+        }
+        glisser(g->graphe, c.versX, c.versY);
+        EXPECT_EQ(g->graphe->handle(FL_LEAVE), 1);    // hides the handles
+        EXPECT_EQ(g->graphe->axeSelection(), 0);
+        const Pixels p = dessin(g);
+        verifierAxeX(p, c.xDebut, c.xFin, c.yX);
+        verifierAxeY(p, c.xY, c.yBas, c.yHaut);
+    }
+}
+
+TEST_F(GrapheTest, DraggedYEndStretchesTheStandardsAndStaysInThePlot)
+{
+    gui->tableau->setValeur(1, 1, 10);
+    gui->tableau->setValeur(1, 2, 1);
+    appuyer(gui->graphe, 484, 300);
+    appuyer(gui->graphe, 484, 107);
+    glisser(gui->graphe, 484, 5);    // above the plot, which starts at 30
+    gui->graphe->handle(FL_LEAVE);
+    const Pixels p = dessin(gui);
+    EXPECT_EQ(p.at(631, 217), NOIR) << "read value 1 halfway between 430 and 5";
+    EXPECT_EQ(p.at(632, 268), BLANC) << "no longer at its old place";
+    EXPECT_EQ(p.at(485, 31), NOIR);
+    EXPECT_EQ(p.at(485, 20), HORS) << "drawn outside the plot";
+}
+
+struct CasDoubleClic {
+    const char* nom;
+    int x, y, clics;
+    int selection;
+    bool dialogueX, dialogueY;
+};
+
+TEST_F(GrapheTest, DoubleClickOpensTheDialogOfTheAxisUnderIt)
+{
+    const CasDoubleClic table[] = {
+        {"on the X axis", 600, 455, 1, 1, true, false},
+        {"on the Y axis", 484, 300, 1, 2, false, true},
+        {"beside both", 600, 200, 1, 0, false, false},
+        {"single press on the X axis", 600, 455, 0, 1, false, false},
+    };
+    for (const CasDoubleClic& c : table) {
+        SCOPED_TRACE(c.nom);
+        StdGui* g = new StdGui();
+        Fenetres f(g);
+        testing::internal::CaptureStdout();
+        appuyer(g->graphe, c.x, c.y, c.clics);
+        const std::string sortie = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Fl::event_clicks(), 0);
+        EXPECT_EQ(g->graphe->axeSelection(), c.selection);
+        EXPECT_EQ(g->fenetreAxeX->shown() != 0, c.dialogueX);
+        EXPECT_EQ(g->fenetreAxeY->shown() != 0, c.dialogueY);
+        EXPECT_EQ(sortie, c.dialogueX ? "2\n2\n" : "");
+        EXPECT_EQ(g->fenetreAxeX->modal() != 0, c.dialogueX);
+        g->fenetreAxeX->hide();
+        g->fenetreAxeY->hide();
+    }
+}
+
+// ------------------------------------------------------------ geometry
+
+TEST_F(GrapheTest, ResizeCarriesTheAxesAndResetUsesTheNewSize)
+{
+    gui->graphe->resize(405, 30, 197, 250);
+    Pixels p = dessin(gui);
+    verifierAxeX(p, 453, 582, 242);    // 98 x 197 / 395 = 48
+    verifierAxeY(p, 444, 230, 67);
+
+    resetAxePositionCb(gui->menuBar, gui);
+    p = dessin(gui);
+    verifierAxeX(p, 454, 582, 242);    // 197 x 25 / 100 = 49
+    verifierAxeY(p, 444, 230, 67);
+}
+
+TEST_F(GrapheTest, ResizeThroughZeroSizeRestartsFromTheStartPositions)
+{
+    const Pixels depart = dessin(gui);
+    appuyer(gui->graphe, 600, 455);
+    appuyer(gui->graphe, 631, 455);
+    glisser(gui->graphe, 631, 300);    // the X axis now stands at 300, off its fraction
+    gui->graphe->handle(FL_LEAVE);
+    const int tailles[][2] = {{0, 0}, {0, 500}, {395, 0}, {0, 0}};
+    for (const auto& t : tailles) {
+        SCOPED_TRACE(std::to_string(t[0]) + " x " + std::to_string(t[1]));
+        gui->graphe->resize(405, 30, t[0], t[1]);
+        EXPECT_EQ(dessin(gui).at(405, 30), HORS) << "an empty plot draws nothing";
+    }
+    gui->graphe->resize(405, 30, 395, 500);
+    EXPECT_TRUE(dessin(gui).donnees == depart.donnees);
+}
+
+TEST_F(GrapheTest, ResetPutsTheAxesBackAndKeepsTheirSettings)
+{
+    AxeValeurs r{-1.0, 1.0, -1.0, 0.5, 4};
+    gui->graphe->setAxeYValeurs(r);
+    StdGui* temoin = new StdGui();
+    Fenetres f(temoin);
+    temoin->graphe->setAxeYValeurs(r);
+
+    appuyer(gui->graphe, 600, 455);
+    appuyer(gui->graphe, 631, 455);
+    glisser(gui->graphe, 631, 300);
+    appuyer(gui->graphe, 484, 300);
+    appuyer(gui->graphe, 484, 107);
+    glisser(gui->graphe, 484, 60);
+    gui->graphe->handle(FL_LEAVE);
+    ASSERT_FALSE(dessin(gui).donnees == dessin(temoin).donnees);
+
+    resetAxePositionCb(gui->menuBar, gui);
+    EXPECT_TRUE(dessin(gui).donnees == dessin(temoin).donnees);
+}
+
+// ------------------------------------------------------------ hostile settings
+
+struct CasHostile {
+    const char* nom;
+    AxeValeurs valeurs;
+};
+
+// Every record here passes the dialog's checks, so a user can set it.
+TEST_F(GrapheTest, AnyAcceptedSettingsDrawInBoundedTime)
+{
+    const CasHostile table[] = {
+        {"interval tiny beside the range", {0.0, 1e9, 0.0, 1e-9, 10}},
+        {"step too small to move the value", {0.0, 1e18, 1e17, 1.0, 10}},
+        {"step rounded to zero", {0.0, 1.0, 0.0, 5e-324, 10}},
+        {"infinite maximum", {0.0, INF, 0.0, 1.0, 10}},
+        {"infinite both ways", {-INF, INF, 0.0, 1.0, 10}},
+        {"range beyond the largest double", {-1.7e308, 1.7e308, -1.7e308, 1e300, 10}},
+        {"infinite interval", {0.0, 1.0, 0.0, INF, 10}},
+    };
+    Vecteur fit(3);
+    fit.valeurs[0] = 1e300;
+    fit.valeurs[1] = -1e300;
+    fit.valeurs[2] = 1e300;
+    const double extremes[][2] = {{1e308, -1e308}, {0.5, 1e300}, {-1e300, 0.5}, {1e-300, 1e-300}};
+    for (int i = 0; i < 4; ++i) {
+        gui->tableau->setValeur(i + 1, 1, extremes[i][0]);
+        gui->tableau->setValeur(i + 1, 2, extremes[i][1]);
+    }
+    gui->graphe->coefficients = &fit;
+    for (const CasHostile& c : table) {
+        SCOPED_TRACE(c.nom);
+        AxeValeurs r = c.valeurs;
+        gui->graphe->setAxeXValeurs(r);
+        gui->graphe->setAxeYValeurs(r);
+        alarm(120);    // a draw that never ends kills the test instead of the suite
+        const Pixels p = dessin(gui);
+        alarm(0);
+        verifierAxesDeDepart(p);
+        EXPECT_EQ(p.at(405, 30), NOIR);
+        EXPECT_EQ(p.at(404, 100), HORS);
+    }
+    gui->graphe->coefficients = nullptr;
+}
+
+// ------------------------------------------------------------ the axis dialogs
+
+struct Dialogue {
+    const char* nom;
+    DefAxes* d;
+    Fl_Window* fenetre;
+    Fl_Callback* ouvrir;
+    Fl_Callback* appliquer;
+    AxeValeurs* valeurs;
+};
+
+std::vector<Dialogue> dialogues(StdGui* gui)
+{
+    return {{"X", gui->defAxeX, gui->fenetreAxeX, axeXCb, axeXAppliquerCb, gui->graphe->getAxeXValeurs()},
+            {"Y", gui->defAxeY, gui->fenetreAxeY, axeYCb, axeYAppliquerCb, gui->graphe->getAxeYValeurs()}};
+}
+
+bool meme(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+void ouvrir(StdGui* gui, const Dialogue& dlg)
+{
+    testing::internal::CaptureStdout();
+    dlg.ouvrir(gui->menuBar, gui);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(GrapheTest, OpeningFillsTheDialogFromThePlot)
+{
+    struct Attendu {
+        double max, min, premiere, intervalle, marques;
+        const char* sortie;
+        bool modal;
+    } attendus[] = {{20, 0, 2, 2, 3, "2\n2\n", true}, {2, 0, 0, 0.2, 1, "", false}};
+    const std::vector<Dialogue> dlgs = dialogues(gui);
+    for (int i = 0; i < 2; ++i) {
+        const Dialogue& dlg = dlgs[i];
+        const Attendu& a = attendus[i];
+        SCOPED_TRACE(dlg.nom);
+        testing::internal::CaptureStdout();
+        dlg.ouvrir(gui->menuBar, gui);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), a.sortie);
+        EXPECT_EQ(dlg.d->maximumInput->value(), a.max);
+        EXPECT_EQ(dlg.d->minimumInput->value(), a.min);
+        EXPECT_EQ(dlg.d->premiereMarqueInput->value(), a.premiere);
+        EXPECT_EQ(dlg.d->intervalleInput->value(), a.intervalle);
+        EXPECT_EQ(dlg.d->nbMarquesSpinner->value(), a.marques);
+        EXPECT_TRUE(dlg.fenetre->shown());
+        EXPECT_EQ(dlg.fenetre->modal() != 0, a.modal);
+        dlg.fenetre->hide();
+    }
+
+    // Texts typed but not applied: the X dialog shows its first mark and
+    // interval afresh; the Y dialog keeps the text of a value that is unchanged.
+    for (DefAxes* d : {gui->defAxeX, gui->defAxeY}) {
+        d->premiereMarqueInput->input.value("2.00");
+        d->intervalleInput->input.value("0.20");
+    }
+    for (const Dialogue& dlg : dlgs) ouvrir(gui, dlg);
+    EXPECT_STREQ(gui->defAxeX->premiereMarqueInput->input.value(), "2");
+    EXPECT_STREQ(gui->defAxeX->intervalleInput->input.value(), "2");
+    EXPECT_STREQ(gui->defAxeY->premiereMarqueInput->input.value(), "2.00");
+    EXPECT_STREQ(gui->defAxeY->intervalleInput->input.value(), "0.20");
+    for (const Dialogue& dlg : dlgs) dlg.fenetre->hide();
+}
+
+struct CasApplication {
+    const char* nom;
+    double max, min, premiere, intervalle, marques;
+    const char* message;
+};
+
+TEST_F(GrapheTest, ApplyTakesTestedSettingsOrShowsTheHighestFailedCheck)
+{
+    const CasApplication table[] = {
+        {"accepted, first mark at the minimum", 10, 1, 1, 0.5, 2.7, " "},
+        {"first mark at the maximum", 10, 1, 10, 1, 2, " Error # 3"},
+        {"everything equal", 10, 10, 10, 1, 2, " Error # 3"},
+        {"empty range, first mark below", 10, 10, 5, 1, 2, " Error # 2"},
+        {"all four checks fail", 5, 10, 7, 0, 2, " Error # 4"},
+        {"negative interval", 10, 0, 1, -1, 2, " Error # 4"},
+        {"NaN maximum", NaN, 0, 1, 1, 2, " Error # 3"},
+        {"NaN minimum", 10, NaN, 1, 1, 2, " Error # 2"},
+        {"NaN interval", 10, 0, 1, NaN, 2, " Error # 4"},
+    };
+    for (const CasApplication& c : table) {
+        StdGui* g = new StdGui();
+        Fenetres f(g);
+        for (const Dialogue& dlg : dialogues(g)) {
+            SCOPED_TRACE(std::string(c.nom) + ", " + dlg.nom);
+            const AxeValeurs avant = *dlg.valeurs;
+            ouvrir(g, dlg);
+            dlg.d->maximumInput->value(c.max);
+            dlg.d->minimumInput->value(c.min);
+            dlg.d->premiereMarqueInput->value(c.premiere);
+            dlg.d->intervalleInput->value(c.intervalle);
+            dlg.d->nbMarquesSpinner->value(c.marques);
+            dlg.appliquer(dlg.d->appliquerBouton, g);
+
+            EXPECT_STREQ(dlg.d->erreurSortie->value(), c.message);
+            const bool accepte = std::string(c.message) == " ";
+            EXPECT_EQ(dlg.fenetre->shown() != 0, !accepte);
+            const AxeValeurs& r = *dlg.valeurs;
+            if (accepte) {
+                EXPECT_EQ(r.valeurMax, c.max);
+                EXPECT_EQ(r.valeurMin, c.min);
+                EXPECT_EQ(r.premiereMarque, c.premiere);
+                EXPECT_EQ(r.intervalle, c.intervalle);
+                EXPECT_EQ(r.nbMarques, 2);
+            } else {
+                EXPECT_EQ(r.valeurMax, avant.valeurMax);
+                EXPECT_EQ(r.valeurMin, avant.valeurMin);
+                EXPECT_EQ(r.premiereMarque, avant.premiereMarque);
+                EXPECT_EQ(r.intervalle, avant.intervalle);
+                EXPECT_EQ(r.nbMarques, avant.nbMarques);
+                EXPECT_TRUE(meme(dlg.d->maximumInput->value(), c.max)) << "fields kept";
+                EXPECT_TRUE(meme(dlg.d->minimumInput->value(), c.min));
+                EXPECT_TRUE(meme(dlg.d->premiereMarqueInput->value(), c.premiere));
+                EXPECT_TRUE(meme(dlg.d->intervalleInput->value(), c.intervalle));
+            }
+            dlg.fenetre->hide();
+        }
+    }
+}
+
+TEST_F(GrapheTest, AcceptedSettingsReachThePlot)
+{
+    const Dialogue dlg = dialogues(gui)[0];
+    ouvrir(gui, dlg);
+    dlg.d->maximumInput->value(40);
+    dlg.d->nbMarquesSpinner->value(0);
+    dlg.appliquer(dlg.d->appliquerBouton, gui);
+    const Pixels p = dessin(gui);
+    EXPECT_EQ(colonnesNoires(p, 462, 406, 798).size(), 20u);    // 2 to 40
+    EXPECT_EQ(colonnesNoires(p, 458, 406, 798).size(), 20u);    // no small marks
+}
+
+TEST_F(GrapheTest, ErrorStaysUntilOneOfTheFourValuesChanges)
+{
+    for (const Dialogue& dlg : dialogues(gui)) {
+        SCOPED_TRACE(dlg.nom);
+        ouvrir(gui, dlg);
+        dlg.d->intervalleInput->value(0);
+        dlg.appliquer(dlg.d->appliquerBouton, gui);
+        ASSERT_STREQ(dlg.d->erreurSortie->value(), " Error # 4");
+
+        dlg.fenetre->hide();    // the close button applies nothing
+        ouvrir(gui, dlg);
+        EXPECT_STREQ(dlg.d->erreurSortie->value(), " Error # 4");
+        EXPECT_EQ(dlg.d->intervalleInput->value(), dlg.valeurs->intervalle);
+
+        for (Fl_Value_Input* champ : {dlg.d->maximumInput, dlg.d->minimumInput,
+                                      dlg.d->premiereMarqueInput, dlg.d->intervalleInput}) {
+            dlg.d->erreurSortie->value(" Error # 4");
+            champ->do_callback();
+            EXPECT_STREQ(dlg.d->erreurSortie->value(), " ") << champ->label();
+        }
+        dlg.fenetre->hide();
+    }
+}

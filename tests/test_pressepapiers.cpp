@@ -1,0 +1,553 @@
+// Copy and paste: the text a grid puts on the system clipboard, the paste
+// event's field rules, the pop-up menu, and the exchange with another
+// program through the real X server.
+#include <gtest/gtest.h>
+
+#include "aide_gui.h"
+#include "tableau.h"
+
+#include <FL/Fl_Double_Window.H>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const int X = 2, Y = 32;
+
+struct Point {
+    int x, y;
+};
+Point dansCellule(int r, int c) { return {X + 50 + 109 * (c - 1) + 54, Y + 31 * r + 15}; }
+Point dansTitre(int c) { return {X + 51 + 109 * (c - 1) + 54, Y + 15}; }
+Point dansNumero(int r) { return {X + 25, Y + 31 * r + 15}; }
+
+// The standards grid (15 rows, column 3 read-only) built under a locale, in a
+// shown window. The window goes first on destruction, then the locale.
+struct Grille {
+    explicit Grille(const char* locale = "C", int lignes = 15) : loc(locale)
+    {
+        fenetre.reset(new Fl_Double_Window(410, 540));
+        tableau = new Tableau(X, Y, 402, 496);
+        tableau->callback(compter, this);
+        fenetre->end();
+        tableau->addLigne(lignes - 10);
+        tableau->addColonne(1);
+        tableau->setEditable(3, false);
+        montrer(fenetre.get());
+    }
+    static void compter(Fl_Widget*, void* g) { ++static_cast<Grille*>(g)->appels; }
+
+    void presser(Point p, int bouton = 1)
+    {
+        envoyerSouris(fenetre.get(), FL_PUSH, p.x, p.y, bouton);
+        envoyerSouris(fenetre.get(), FL_RELEASE, p.x, p.y, bouton);
+    }
+    void glisser(Point de, Point a)
+    {
+        envoyerSouris(fenetre.get(), FL_PUSH, de.x, de.y);
+        envoyerSouris(fenetre.get(), FL_DRAG, a.x, a.y);
+        envoyerSouris(fenetre.get(), FL_RELEASE, a.x, a.y);
+    }
+    // Delivers a text as the toolkit delivers the clipboard's.
+    int coller(const std::string& texte)
+    {
+        Fl::e_text = const_cast<char*>(texte.c_str());
+        Fl::e_length = static_cast<int>(texte.size());
+        return tableau->handle(FL_PASTE);
+    }
+    // Every data cell's text, row by row.
+    std::vector<std::string> textes()
+    {
+        std::vector<std::string> v;
+        for (int r = 1; r <= tableau->getNbLigne(); ++r)
+            for (int c = 1; c <= tableau->getNbColonne(); ++c) v.push_back(*tableau->getTexte(r, c));
+        return v;
+    }
+
+    LocaleTemporaire loc;
+    int appels = 0;
+    std::unique_ptr<Fl_Double_Window> fenetre;
+    Tableau* tableau = nullptr;
+};
+
+// Takes the clipboard as the toolkit does. Synthesized events leave an old
+// event time; 0 (CurrentTime) keeps the X server from ignoring the claim.
+void copierDansLePressePapiers(const std::string& texte)
+{
+    fl_event_time = 0;
+    Fl::copy(texte.data(), static_cast<int>(texte.size()), 1);
+}
+
+void copierGrille(Tableau* t)
+{
+    fl_event_time = 0;
+    t->copier();
+}
+
+// Receives the clipboard's text as any widget of the program would.
+class Recepteur : public Fl_Widget {
+public:
+    Recepteur() : Fl_Widget(0, 0, 1, 1) {}
+    void draw() override {}
+    int handle(int evenement) override
+    {
+        if (evenement != FL_PASTE) return Fl_Widget::handle(evenement);
+        texte = std::string(Fl::event_text(), Fl::event_length());
+        return 1;
+    }
+    std::optional<std::string> texte;
+};
+
+// The clipboard's text as the toolkit's paste delivers it; pumps the event
+// loop while another program owns it.
+std::optional<std::string> lirePressePapiers()
+{
+    Recepteur r;
+    Fl::paste(r, 1);
+    for (int i = 0; i < 200 && !r.texte; ++i) Fl::wait(0.01);
+    return r.texte;
+}
+
+// Runs a command that reads a selection and gives its output, pumping the
+// event loop meanwhile: this process owns the selection and must serve it.
+std::string lireAvecXclip(const char* selection)
+{
+    const std::string commande = std::string("xclip -o -selection ") + selection + " 2>/dev/null";
+    FILE* tube = popen(commande.c_str(), "r");
+    if (tube == nullptr) return "<popen failed>";
+    const int fd = fileno(tube);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::string lu;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        char tampon[4096];
+        const ssize_t n = read(fd, tampon, sizeof tampon);
+        if (n > 0) lu.append(tampon, static_cast<size_t>(n));
+        else if (n == 0 || std::chrono::steady_clock::now() > limite) break;
+        else Fl::wait(0.01);
+    }
+    pclose(tube);
+    return lu;
+}
+
+// Whoever owns the CLIPBOARD selection now.
+Window proprietaire()
+{
+    return XGetSelectionOwner(fl_display, XInternAtom(fl_display, "CLIPBOARD", False));
+}
+
+// Another program takes the clipboard with that text and keeps serving it (in
+// the background) until some program takes it back.
+bool ecrireAvecXclip(const std::string& texte)
+{
+    copierDansLePressePapiers("");
+    pomper();
+    const Window nous = proprietaire();
+    FILE* tube = popen("xclip -i -selection clipboard >/dev/null 2>&1", "w");
+    if (tube == nullptr) return false;
+    fwrite(texte.data(), 1, texte.size(), tube);
+    if (pclose(tube) != 0) return false;
+    for (int i = 0; i < 500; ++i) {
+        const Window w = proprietaire();
+        if (w != 0 && w != nous) {
+            pomper();   // the toolkit learns it lost the clipboard
+            return true;
+        }
+        Fl::wait(0.01);
+    }
+    return false;
+}
+
+using Valeurs = std::map<std::pair<int, int>, double>;
+
+void remplir(Tableau* t, const Valeurs& v)
+{
+    for (const auto& e : v) t->setValeur(e.first.first, e.first.second, e.second);
+}
+
+// After a commit a cell holds either nothing, or a number and its "%g" text.
+void attendreValide(Tableau* t)
+{
+    for (int r = 1; r <= t->getNbLigne(); ++r) {
+        for (int c = 1; c <= t->getNbColonne(); ++c) {
+            const double* v = t->getValeur(r, c);
+            char attendu[64] = "";
+            if (v != nullptr) std::snprintf(attendu, sizeof attendu, "%g", *v);
+            ASSERT_EQ(*t->getTexte(r, c), attendu) << "cell " << r << "," << c;
+        }
+    }
+}
+
+// "0." then 78 zeros, then what follows: past the 81st character only the
+// latest one is kept, and it lands among significant digits.
+std::string champLong(const std::string& suite) { return "0." + std::string(78, '0') + suite; }
+
+// Picks an item of the pop-up menu with the mouse once the menu shows (it
+// runs its own loop); item -1 is a press beside the menu, which closes it.
+struct ChoixMenu {
+    int item;
+    bool fait = false;
+};
+
+void choisirDansLeMenu(void* d)
+{
+    ChoixMenu* choix = static_cast<ChoixMenu*>(d);
+    Fl_Window* menu = Fl::grab();
+    if (menu == nullptr || !menu->shown()) {
+        Fl::repeat_timeout(0.02, choisirDansLeMenu, d);
+        return;
+    }
+    // Two items share the menu's height.
+    const int x = choix->item < 0 ? menu->w() + 50 : menu->w() / 2;
+    const int y = choix->item < 0 ? menu->h() / 2 : menu->h() * (2 * choix->item + 1) / 4;
+    envoyerSouris(menu, FL_PUSH, x, y);
+    envoyerSouris(menu, FL_RELEASE, x, y);
+    choix->fait = true;
+}
+
+// Any byte, NUL included, with tabs, line feeds and number characters often.
+std::string octetsAleatoires(std::mt19937& alea, size_t longueur)
+{
+    static const char frequents[] = "\t\n\r0123456789.,-+eE ";
+    std::string s(longueur, '\0');
+    for (char& ch : s) {
+        ch = alea() % 3 == 0 ? static_cast<char>(alea() % 256)
+                             : frequents[alea() % (sizeof frequents - 1)];
+    }
+    return s;
+}
+
+} // namespace
+
+// The selection range as lines ended by a line feed, a tab between fields.
+TEST(PressePapiers, CopieDeLaPlage)
+{
+    struct Cas {
+        const char* nom;
+        const char* locale;
+        Valeurs valeurs;
+        std::function<void(Grille&)> geste;
+        std::string attendu;
+    };
+    std::string colonne2;
+    for (int r = 1; r <= 15; ++r) colonne2 += r == 1 ? "1.5\n" : r == 15 ? "-2\n" : "\n";
+    const Cas cas[] = {
+        {"rectangle with an empty cell", "C", {{{2, 1}, 1}, {{2, 2}, 2}, {{3, 1}, 3}},
+         [](Grille& g) { g.glisser(dansCellule(2, 1), dansCellule(3, 2)); }, "1\t2\n3\t\n"},
+        {"column title: one field per row", "C", {{{1, 2}, 1.5}, {{15, 2}, -2}, {{1, 1}, 9}},
+         [](Grille& g) { g.presser(dansTitre(2)); }, colonne2},
+        {"row number, read-only column included", "C", {{{4, 3}, 0.25}, {{5, 1}, 1}},
+         [](Grille& g) { g.presser(dansNumero(4)); }, "\t\t0.25\n"},
+        {"full-stop locale", "C", {{{1, 1}, 1.5}}, [](Grille& g) { g.presser(dansCellule(1, 1)); }, "1.5\n"},
+        {"comma locale", "fr_FR.UTF-8", {{{1, 1}, 1.5}, {{1, 2}, -0.25}},
+         [](Grille& g) { g.glisser(dansCellule(1, 1), dansCellule(1, 2)); }, "1,5\t-0,25\n"},
+        {"a cell being typed into gives its text so far", "C", {{{2, 1}, 4}},
+         [](Grille& g) {
+             g.presser(dansCellule(2, 1));
+             taper(g.tableau->trouverCellule(2, 1), "12");
+         },
+         "12\n"},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        Grille g(k.locale);
+        EXIGER_LOCALE(g.loc);
+        remplir(g.tableau, k.valeurs);
+        k.geste(g);
+        copierGrille(g.tableau);
+        EXPECT_EQ(lirePressePapiers(), k.attendu);
+    }
+}
+
+// Before any selection the range names no cell: the clipboard keeps its text.
+TEST(PressePapiers, CopieAvantToutChoix)
+{
+    Grille g;
+    copierDansLePressePapiers("kept");
+    copierGrille(g.tableau);
+    EXPECT_EQ(lirePressePapiers(), "kept");
+}
+
+// Fields go from the current cell rightwards and downwards; each written one
+// commits and fires the callback once; what falls outside is dropped.
+TEST(PressePapiers, CollerSelonLesChamps)
+{
+    struct Attendu {
+        int r, c;
+        std::optional<double> valeur;
+        std::string texte;
+    };
+    struct Cas {
+        const char* nom;
+        const char* locale;
+        Valeurs avant;
+        int ligne, colonne;   // the current cell
+        std::string texte;
+        std::vector<Attendu> ecrits;
+    };
+    std::string vingt;
+    for (int i = 1; i <= 20; ++i) vingt += std::to_string(i) + "\n";
+    std::vector<Attendu> quinze;
+    for (int i = 1; i <= 15; ++i) quinze.push_back({i, 1, i, std::to_string(i)});
+
+    const Cas cas[] = {
+        {"two lines of two", "C", {}, 1, 1, "1\t2\n3\t4\n",
+         {{1, 1, 1, "1"}, {1, 2, 2, "2"}, {2, 1, 3, "3"}, {2, 2, 4, "4"}}},
+        {"one number leaves the cell below alone", "C", {{{4, 1}, 9}}, 3, 1, "5\n", {{3, 1, 5, "5"}}},
+        {"past the last column, read-only written", "C", {}, 1, 2, "1\t2\t3\n",
+         {{1, 2, 1, "1"}, {1, 3, 2, "2"}}},
+        {"an empty field empties its cell", "C", {{{2, 2}, 7}}, 1, 2, "1\t2\t3\n\t5\n",
+         {{1, 2, 1, "1"}, {1, 3, 2, "2"}, {2, 2, std::nullopt, ""}, {2, 3, 5, "5"}}},
+        {"lines past the last row are dropped", "C", {}, 1, 1, vingt, quinze},
+        {"the next line starts under the current cell", "C", {}, 14, 2, "1\t2\n3\t4\n5\n",
+         {{14, 2, 1, "1"}, {14, 3, 2, "2"}, {15, 2, 3, "3"}, {15, 3, 4, "4"}}},
+        {"a foreign separator ends the number", "fr_FR.UTF-8", {}, 1, 1, "1.5\n", {{1, 1, 1, "1"}}},
+        {"the locale's separator", "fr_FR.UTF-8", {}, 1, 1, "1,5\t2.5\n",
+         {{1, 1, 1.5, "1,5"}, {1, 2, 2, "2"}}},
+        {"text commits to its numeric prefix", "C", {}, 1, 1, "12abc\tabc\n",
+         {{1, 1, 12, "12"}, {1, 2, 0, "0"}}},
+        {"a lone carriage return stays in its field", "C", {}, 1, 1, "4\r5\t\r\n",
+         {{1, 1, 4, "4"}, {1, 2, 0, "0"}}},
+        {"a last field without separator is written", "C", {}, 2, 1, "7", {{2, 1, 7, "7"}}},
+        {"two fields without a final line feed", "C", {}, 2, 1, "1\t2", {{2, 1, 1, "1"}, {2, 2, 2, "2"}}},
+        {"a final tab writes nothing after it", "C", {{{1, 2}, 9}}, 1, 1, "1\t", {{1, 1, 1, "1"}}},
+        {"an empty text writes nothing", "C", {{{1, 1}, 9}}, 1, 1, "", {}},
+        {"a lone line feed empties the current cell", "C", {{{1, 1}, 9}}, 1, 1, "\n",
+         {{1, 1, std::nullopt, ""}}},
+        {"fields of 81, 82 and 100 characters", "C", {}, 1, 1,
+         champLong("7") + "\n" + champLong("73") + "\n" + champLong(std::string(19, '9') + "5") + "\t4\n",
+         {{1, 1, 7e-79, "7e-79"}, {2, 1, 3e-79, "3e-79"}, {3, 1, 5e-79, "5e-79"}, {3, 2, 4, "4"}}},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        Grille g(k.locale);
+        EXIGER_LOCALE(g.loc);
+        Tableau* t = g.tableau;
+        remplir(t, k.avant);
+        g.presser(dansCellule(k.ligne, k.colonne));
+        const Fl_Widget* focus = Fl::focus();
+        std::vector<std::string> attendu = g.textes();
+        for (const Attendu& e : k.ecrits) attendu[(e.r - 1) * 3 + (e.c - 1)] = e.texte;
+        g.appels = 0;
+
+        EXPECT_EQ(g.coller(k.texte), 1);
+        EXPECT_EQ(g.textes(), attendu);
+        for (const Attendu& e : k.ecrits) {
+            const double* v = t->getValeur(e.r, e.c);
+            ASSERT_EQ(v != nullptr, e.valeur.has_value()) << e.r << "," << e.c;
+            if (v) {
+                EXPECT_DOUBLE_EQ(*v, *e.valeur) << e.r << "," << e.c;
+            }
+        }
+        EXPECT_EQ(g.appels, static_cast<int>(k.ecrits.size()));
+        EXPECT_EQ(t->getNbLigne(), 15);
+        EXPECT_EQ(t->getNbColonne(), 3);
+        EXPECT_EQ(t->ligneCourante, k.ligne);
+        EXPECT_EQ(t->colonneCourante, k.colonne);
+        EXPECT_EQ(Fl::focus(), focus);
+        EXPECT_EQ(t->selLigneDebut, k.ligne);
+        EXPECT_EQ(t->selColonneDebut, k.colonne);
+    }
+}
+
+// A range copied and pasted back onto its top-left corner leaves every text
+// as it was, firing the callback once per cell; numbers keep the six digits
+// their text shows.
+TEST(PressePapiers, CopierPuisCollerAuMemeEndroit)
+{
+    Grille g;
+    Tableau* t = g.tableau;
+    remplir(t, {{{1, 1}, 3.14159265}, {{1, 2}, 2}, {{2, 1}, -1e-20}, {{3, 2}, 123456789}});
+    g.glisser(dansCellule(1, 1), dansCellule(3, 2));
+    const std::vector<std::string> avant = g.textes();
+    copierGrille(t);
+    g.appels = 0;
+    Fl::paste(*t, 1);
+    pomper();
+    EXPECT_EQ(g.appels, 6);
+    EXPECT_EQ(g.textes(), avant);
+    EXPECT_EQ(*t->getValeur(1, 1), 3.14159);
+    EXPECT_EQ(*t->getValeur(3, 2), 1.23457e8);
+    EXPECT_EQ(t->getValeur(2, 2), nullptr);
+}
+
+// A right press opens the menu without touching the selection or the current
+// cell; the chosen item runs on the grid, and the right release is swallowed.
+// (The menu's grab of the keyboard makes the edited cell lose the focus and
+// commit, then get it back: the cells' contents tell what the item did.)
+TEST(PressePapiers, MenuContextuel)
+{
+    struct Cas {
+        const char* nom;
+        int item;
+        std::string presseApres;    // the clipboard's text after
+        bool colle;                 // "8\t9\n" written from the current cell
+    };
+    const Cas cas[] = {
+        {"Copy", 0, "1\t2\t\n3\t\t\n", false},
+        {"Paste", 1, "8\t9\n", true},
+        {"nothing chosen", -1, "8\t9\n", false},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        Grille g;
+        Tableau* t = g.tableau;
+        remplir(t, {{{2, 1}, 1}, {{2, 2}, 2}, {{3, 1}, 3}});
+        g.presser(dansCellule(5, 1));
+        g.glisser(dansNumero(2), dansNumero(3));
+        copierDansLePressePapiers("8\t9\n");
+        std::vector<std::string> attendu = g.textes();
+        if (k.colle) {
+            attendu[(5 - 1) * 3] = "8";
+            attendu[(5 - 1) * 3 + 1] = "9";
+        }
+
+        ChoixMenu choix{k.item};
+        Fl::add_timeout(0.05, choisirDansLeMenu, &choix);
+        const Point p = dansCellule(2, 2);
+        EXPECT_EQ(envoyerSouris(g.fenetre.get(), FL_PUSH, p.x, p.y, 3), 1);
+        Fl::remove_timeout(choisirDansLeMenu, &choix);
+        EXPECT_TRUE(choix.fait) << "no menu opened";
+        EXPECT_EQ(envoyerSouris(g.fenetre.get(), FL_RELEASE, p.x, p.y, 3), 1);
+        pomper();
+
+        EXPECT_EQ(lirePressePapiers(), k.presseApres);
+        EXPECT_EQ(g.textes(), attendu);
+        EXPECT_EQ(Fl::focus(), t->trouverCellule(5, 1));
+        EXPECT_EQ(t->ligneCourante, 5);
+        EXPECT_EQ(t->colonneCourante, 1);
+        EXPECT_EQ(t->selLigneDebut, 2);
+        EXPECT_EQ(t->selColonneDebut, 1);
+        EXPECT_EQ(t->selLigneFin, 3);
+        EXPECT_EQ(t->selColonneFin, 3);
+        EXPECT_TRUE(t->trouverCellule(3, 3)->isSelected());
+        EXPECT_FALSE(t->trouverCellule(5, 1)->isSelected());
+    }
+}
+
+// Random bytes of random lengths, separators frequent, from random current
+// cells: never a row or a column more, nothing written above or left of the
+// current cell nor into a title, every cell left committed.
+TEST(PressePapiers, CollerNImporteQuoi)
+{
+    Grille g("C", 10);
+    Tableau* t = g.tableau;
+    t->setEditable(3, true);
+    const int enfants = t->children();
+    std::mt19937 alea(20240611);
+    for (int essai = 0; essai < 400; ++essai) {
+        const int r0 = 1 + static_cast<int>(alea() % 10), c0 = 1 + static_cast<int>(alea() % 3);
+        const size_t longueur = alea() % 8 == 0 ? alea() % 20000 : alea() % 300;
+        const std::string texte = octetsAleatoires(alea, longueur);
+        SCOPED_TRACE("try " + std::to_string(essai) + " from " + std::to_string(r0) + "," +
+                     std::to_string(c0) + ", " + std::to_string(longueur) + " bytes");
+        g.presser(dansCellule(r0, c0));
+        const std::vector<std::string> avant = g.textes();
+        g.appels = 0;
+
+        EXPECT_EQ(g.coller(texte), 1);
+        ASSERT_EQ(t->getNbLigne(), 10);
+        ASSERT_EQ(t->getNbColonne(), 3);
+        ASSERT_EQ(t->children(), enfants);
+        EXPECT_LE(g.appels, (10 - r0 + 1) * (3 - c0 + 1));
+        const std::vector<std::string> apres = g.textes();
+        for (int r = 1; r <= 10; ++r) {
+            for (int c = 1; c <= 3; ++c) {
+                if (r >= r0 && c >= c0) continue;
+                ASSERT_EQ(apres[(r - 1) * 3 + (c - 1)], avant[(r - 1) * 3 + (c - 1)]) << r << "," << c;
+            }
+        }
+        attendreValide(t);
+        EXPECT_EQ(t->ligneCourante, r0);
+        EXPECT_EQ(t->colonneCourante, c0);
+    }
+    for (int r = 1; r <= 10; ++r) EXPECT_EQ(t->trouverEnfant(r, 0)->getTexte(), std::to_string(r));
+    EXPECT_EQ(t->trouverEnfant(0, 1)->getTexte(), "Concentration");
+    EXPECT_EQ(t->trouverEnfant(0, 2)->getTexte(), "Read value ");
+    EXPECT_EQ(t->trouverEnfant(0, 3)->getTexte(), "");
+}
+
+// Huge texts end in the grid's cells like small ones, one commit per cell at most.
+TEST(PressePapiers, CollerUnTexteEnorme)
+{
+    std::mt19937 alea(7);
+    struct Cas {
+        const char* nom;
+        std::string texte;
+        int appels;
+    };
+    const Cas cas[] = {
+        {"8 MB of random bytes", octetsAleatoires(alea, 8u << 20), -1},
+        {"one field of 4 MB", std::string(4u << 20, '7'), 1},
+        {"a million line feeds", std::string(1000000, '\n'), 15},
+        {"a million tabs", std::string(1000000, '\t'), 3},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        Grille g;
+        g.presser(dansCellule(1, 1));
+        g.appels = 0;
+        EXPECT_EQ(g.coller(k.texte), 1);
+        EXPECT_EQ(g.tableau->getNbLigne(), 15);
+        EXPECT_EQ(g.tableau->getNbColonne(), 3);
+        if (k.appels >= 0) {
+            EXPECT_EQ(g.appels, k.appels);
+        } else {
+            EXPECT_LE(g.appels, 45);
+        }
+        attendreValide(g.tableau);
+    }
+}
+
+// Another program reads exactly what the grid copied, on the CLIPBOARD
+// selection and not the mouse's PRIMARY one.
+TEST(PressePapiers, UnAutreProgrammeLitLaCopie)
+{
+    Grille g("fr_FR.UTF-8");
+    EXIGER_LOCALE(g.loc);
+    remplir(g.tableau, {{{1, 1}, 1.5}, {{1, 2}, -2}, {{2, 3}, 0.001}, {{3, 1}, 1e-300}, {{4, 2}, 123456789}});
+    g.glisser(dansCellule(1, 1), dansCellule(4, 3));
+    copierGrille(g.tableau);
+    const std::string attendu = "1,5\t-2\t\n\t\t0,001\n1e-300\t\t\n\t1,23457e+08\t\n";
+    EXPECT_EQ(lireAvecXclip("clipboard"), attendu);
+    EXPECT_NE(lireAvecXclip("primary"), attendu);
+}
+
+// Text that another program put on the clipboard with a spreadsheet's CR LF
+// line ends pastes like text with line feeds only; a lone CR stays.
+TEST(PressePapiers, CollerCeQuUnAutreProgrammeACopie)
+{
+    Grille g;
+    Tableau* t = g.tableau;
+    remplir(t, {{{2, 2}, 9}});
+    g.presser(dansCellule(1, 1));
+    g.appels = 0;
+    ASSERT_TRUE(ecrireAvecXclip("1\t2\r\n3\t\r\n4\r5\t6\r\n")) << "xclip did not take the clipboard";
+
+    fl_event_time = 0;
+    Fl::paste(*t, 1);
+    for (int i = 0; i < 500 && g.appels < 6; ++i) Fl::wait(0.01);
+    EXPECT_EQ(g.appels, 6);
+    EXPECT_EQ(*t->getValeur(1, 1), 1);
+    EXPECT_EQ(*t->getValeur(1, 2), 2);
+    EXPECT_EQ(*t->getValeur(2, 1), 3);
+    EXPECT_EQ(t->getValeur(2, 2), nullptr) << "a CR left in the last field commits to 0";
+    EXPECT_EQ(*t->getTexte(3, 1), "4");
+    EXPECT_EQ(*t->getValeur(3, 2), 6);
+
+    // Taking the clipboard back lets the other program end.
+    copierDansLePressePapiers("");
+    pomper();
+}
