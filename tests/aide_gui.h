@@ -1,5 +1,6 @@
 // Helpers shared by the GUI tests: locale switching, synthesized keys and
-// pixels read back from an offscreen drawing.
+// mouse events, pixels read back from an offscreen drawing, dialogs answered
+// in the user's place, temporary files, and the windows under test.
 #ifndef AIDE_GUI_H
 #define AIDE_GUI_H
 
@@ -11,8 +12,21 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include "datagui.h"
+#include "dialogue.h"
+#include "matrice.h"
+#include "stdgui.h"
+#include "tableau.h"
+
+#include <stdlib.h>
+
 #include <clocale>
 #include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +45,8 @@ public:
 #define EXIGER_LOCALE(loc) \
     ASSERT_TRUE((loc).actif) << "locale missing: scripts/test generates fr_FR.UTF-8"
 
-// Sends one key press to a widget as the toolkit would deliver it.
-inline int envoyerTouche(Fl_Widget* w, int touche, const char* texte = "", int etat = 0)
+// Fills the toolkit's event fields as a key press delivers them.
+inline void preparerTouche(int touche, const char* texte, int etat)
 {
     static char tampon[16];
     std::strncpy(tampon, texte, sizeof tampon - 1);
@@ -41,17 +55,15 @@ inline int envoyerTouche(Fl_Widget* w, int touche, const char* texte = "", int e
     Fl::e_text = tampon;
     Fl::e_length = static_cast<int>(std::strlen(tampon));
     Fl::e_state = etat;
+}
+
+// Sends one key press to a widget as the toolkit would deliver it.
+inline int envoyerTouche(Fl_Widget* w, int touche, const char* texte = "", int etat = 0)
+{
+    preparerTouche(touche, texte, etat);
     return w->handle(FL_KEYDOWN);
 }
 
-// Types each character of s as a plain key press.
-inline void taper(Fl_Widget* w, const std::string& s)
-{
-    for (char c : s) {
-        char t[2] = {c, '\0'};
-        envoyerTouche(w, static_cast<unsigned char>(c), t);
-    }
-}
 
 inline void pomper(int fois = 5)
 {
@@ -87,7 +99,7 @@ public:
 
 // Plays a key sequence on a widget: '\b' is Backspace, '\r' is Enter, any
 // other character is typed as itself.
-inline void jouer(Fl_Widget* w, const std::string& s)
+inline void taper(Fl_Widget* w, const std::string& s)
 {
     for (char c : s) {
         if (c == '\b') envoyerTouche(w, FL_BackSpace, "\b");
@@ -103,13 +115,7 @@ inline void jouer(Fl_Widget* w, const std::string& s)
 // to the focused widget first, then to its parents.
 inline int envoyerToucheFenetre(Fl_Window* f, int touche, const char* texte = "", int etat = 0)
 {
-    static char tampon[16];
-    std::strncpy(tampon, texte, sizeof tampon - 1);
-    tampon[sizeof tampon - 1] = '\0';
-    Fl::e_keysym = touche;
-    Fl::e_text = tampon;
-    Fl::e_length = static_cast<int>(std::strlen(tampon));
-    Fl::e_state = etat;
+    preparerTouche(touche, texte, etat);
     return Fl::handle(FL_KEYBOARD, f);
 }
 
@@ -123,13 +129,7 @@ inline void montrer(Fl_Window* f)
 
 // ------------------------------------------------------------ dialogs and files
 
-#include "dialogue.h"
 
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdlib.h>
 
 // Answers the dialogs in the user's place for the life of the object: keeps
 // every alert's message and hands the chooser the queued paths, an empty
@@ -204,9 +204,6 @@ inline void ecrireOctets(const std::string& chemin, const std::vector<unsigned c
 
 // ------------------------------------------------------------ the windows
 
-#include "datagui.h"
-#include "matrice.h"
-#include "stdgui.h"
 
 // A standard-curve window for one test. The program never destroys it; the
 // test frees it, with the fit and the axis windows it owns.
@@ -246,9 +243,7 @@ inline int envoyerSouris(Fl_Window* f, int evenement, int x, int y, int bouton =
 
 // ------------------------------------------------------------ grids and the evaluation window
 
-#include "tableau.h"
 
-#include <memory>
 
 inline std::string titreColonne(Tableau* t, int colonne)
 {

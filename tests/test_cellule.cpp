@@ -88,7 +88,7 @@ TEST(Cellule, SaisieEtValidationSelonLaLocale)
         ASSERT_TRUE(b.cellule->take_focus());
         ASSERT_EQ(Fl::focus(), b.cellule);
         EXPECT_TRUE(b.cellule->edition);
-        jouer(b.cellule, k.touches);
+        taper(b.cellule, k.touches);
         pomper();
         EXPECT_EQ(b.cellule->texteAffiche, k.affiche);
         EXPECT_EQ(b.cellule->getValeur(), nullptr);
@@ -167,7 +167,7 @@ TEST(Cellule, RemplacementEtAjout)
         Banc b;
         if (k.initiale) b.cellule->setValeur(*k.initiale);
         ASSERT_TRUE(b.cellule->take_focus());
-        jouer(b.cellule, k.touches);
+        taper(b.cellule, k.touches);
         EXPECT_EQ(b.cellule->getTexte(), k.texte);
         attendreValeur(b.cellule, k.valeur);
         EXPECT_EQ(b.appels, k.appels);
@@ -199,7 +199,7 @@ TEST(Cellule, Validation)
         Banc b;
         b.cellule->setValeur(12);   // an old number that the commit must replace or free
         ASSERT_TRUE(b.cellule->take_focus());
-        jouer(b.cellule, k.touches);
+        taper(b.cellule, k.touches);
         attendreValeur(b.cellule, k.valeur);
         EXPECT_EQ(b.cellule->getTexte(), k.texte);
         EXPECT_EQ(b.appels, 1);
@@ -266,7 +266,7 @@ TEST(Cellule, TouchesLaisseesAuxParents)
         attendreValeur(b.cellule, 12.0);
         EXPECT_EQ(b.appels, 0);
         // The next plain character still replaces the content.
-        jouer(b.cellule, "7");
+        taper(b.cellule, "7");
         EXPECT_EQ(b.cellule->getTexte(), "7");
     }
 }

@@ -45,25 +45,10 @@ void choisirDegre(StdGui* gui, int degre)
     gui->degreeSpinner->do_callback();
 }
 
-// The window is never destroyed by the program; the tests free it themselves.
-struct Fenetres {
-    explicit Fenetres(StdGui* g) : gui(g) {}
-    ~Fenetres()
-    {
-        delete gui->coefficients;
-        delete gui->fenetreAxeX;
-        delete gui->fenetreAxeY;
-        delete gui->fenetre;
-        delete gui;
-    }
-    StdGui* gui;
-};
-
 class StdGuiTest : public ::testing::Test {
 protected:
-    StdGuiTest() : gui(new StdGui()), proprietaire(gui) {}
-    StdGui* gui;
-    Fenetres proprietaire;
+    FenetreStandards fenetres;
+    StdGui* gui = fenetres.gui;
 };
 
 const std::vector<Standard> cinqStandards = {
@@ -389,8 +374,8 @@ TEST_F(StdGuiTest, FitPrintsCoefficientsAndWritesErrors)
     };
     for (const CasFit& c : table) {
         SCOPED_TRACE(c.nom);
-        StdGui* g = new StdGui();
-        Fenetres f(g);
+        FenetreStandards f;
+        StdGui* g = f.gui;
         saisir(g, c.standards);
         choisirDegre(g, c.degre);
         ASSERT_EQ(g->coefficients, nullptr) << "a degree change alone must not fit";
@@ -448,8 +433,8 @@ TEST_F(StdGuiTest, SingularSystemShowsNonFiniteNumbers)
     };
     for (const CasFit& c : table) {
         SCOPED_TRACE(c.nom);
-        StdGui* g = new StdGui();
-        Fenetres f(g);
+        FenetreStandards f;
+        StdGui* g = f.gui;
         saisir(g, c.standards);
         curfit(g);
         ASSERT_NE(g->coefficients, nullptr);
@@ -469,8 +454,8 @@ TEST(StdGuiLocale, FitTextUsesTheDecimalComma)
 {
     LocaleTemporaire fr("fr_FR.UTF-8");
     EXIGER_LOCALE(fr);
-    StdGui* gui = new StdGui();
-    Fenetres f(gui);
+    FenetreStandards f;
+    StdGui* gui = f.gui;
     saisir(gui, {{1, 2}, {2, 4}, {3, 6}});
     curfit(gui);
     EXPECT_STREQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0,5\n");
@@ -487,9 +472,7 @@ TEST_F(StdGuiTest, CommittedEntryClearsTheFit)
     curfit(gui);
     ASSERT_NE(gui->coefficients, nullptr);
 
-    Cellule* cellule = gui->tableau->trouverCellule(2, 1);
-    cellule->setTexte("15");
-    cellule->updateNumerique();    // the commit fires the grid's callback
+    validerSaisie(gui->tableau, 2, 1, "15");
 
     EXPECT_EQ(gui->coefficients, nullptr);
     EXPECT_EQ(gui->graphe->coefficients, nullptr);
@@ -500,9 +483,7 @@ TEST_F(StdGuiTest, CommittedEntryClearsTheFit)
 
 TEST_F(StdGuiTest, CommittedEntryWithoutFitOnlyRedraws)
 {
-    Cellule* cellule = gui->tableau->trouverCellule(1, 2);
-    cellule->setTexte("0.5");
-    cellule->updateNumerique();
+    validerSaisie(gui->tableau, 1, 2, "0.5");
     EXPECT_EQ(gui->coefficients, nullptr);
     EXPECT_STREQ(gui->sortie->value(), "");
 }
