@@ -2,6 +2,8 @@
 // when the process ends.
 #include "entree.h"
 
+#include "tableau.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -30,4 +32,12 @@ const std::string& ecrireEntree(const std::uint8_t* octets, std::size_t taille)
     std::FILE* f = std::fopen(fichier.chemin.c_str(), "wb");
     if (!f || std::fwrite(octets, 1, taille, f) != taille || std::fclose(f) != 0) std::abort();
     return fichier.chemin;
+}
+
+int cellulesRemplies(Tableau& t)
+{
+    int n = 0;
+    for (int r = 1; r <= t.getNbLigne(); ++r)
+        for (int c = 1; c <= t.getNbColonne(); ++c) n += t.getValeur(r, c) != nullptr;
+    return n;
 }

@@ -1,4 +1,5 @@
-// The fuzzer's input as a file on disk, since the readers take a path.
+// The fuzzer's input as a file on disk, since the readers take a path, and
+// what both targets check of the grid afterwards.
 #ifndef ENTREE_H
 #define ENTREE_H
 
@@ -6,7 +7,12 @@
 #include <cstdint>
 #include <string>
 
+class Tableau;
+
 // Writes the bytes over one temporary file of this process and gives its path.
 const std::string& ecrireEntree(const std::uint8_t* octets, std::size_t taille);
+
+// How many data cells of the grid hold a number.
+int cellulesRemplies(Tableau& t);
 
 #endif

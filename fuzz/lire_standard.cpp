@@ -5,18 +5,6 @@
 #include "stdgui.h"
 #include "tableau.h"
 
-namespace {
-
-int cellulesRemplies(Tableau& t)
-{
-    int n = 0;
-    for (int r = 1; r <= t.getNbLigne(); ++r)
-        for (int c = 1; c <= t.getNbColonne(); ++c) n += t.getValeur(r, c) != nullptr;
-    return n;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t taille)
 {
     Tableau t(2, 32, 402, 496);

@@ -1,5 +1,7 @@
 # Shared by scripts/run and scripts/test: the packages the project needs and the build.
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 paquets=(build-essential cmake pkg-config libfltk1.3-dev libgtest-dev python3
          xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales
@@ -13,8 +15,6 @@ installer_manquants() {
     done
     [ ${#manquants[@]} -eq 0 ] && return 0
     echo "Installing: ${manquants[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
         "${manquants[@]}" >/dev/null

@@ -4,6 +4,7 @@
 
 #include "dialogue.h"
 #include "matrice.h"
+#include "stdgui.h"
 #include "tableau.h"
 
 #include <FL/Fl_File_Chooser.H>
@@ -21,25 +22,6 @@ const char* titreTransforme(int kind)
     case 1: return " ln (Value)";
     case 2: return " log (Value)";
     default: return " 1/Value";
-    }
-}
-
-// The fit at a read value, summed from the constant term upward.
-double valeurPolynome(const Vecteur& b, double x)
-{
-    double y = 0.0;
-    for (int k = 0; k < b.taille; ++k)
-        y = y + puissance(x, k) * b.valeurs[k];
-    return y;
-}
-
-// The concentration in natural units from its transformed value.
-double detransformer(int kind, double y)
-{
-    switch (kind) {
-    case 1: return std::exp(y);
-    case 2: return std::pow(10.0, y);
-    default: return y != 0.0 ? 1.0 / y : 0.0;    // no division by zero
     }
 }
 
@@ -133,7 +115,7 @@ void DataGui::calculerLigne(int ligne, double lu)
         tableau->setValeur(ligne, 4, y * f);
     } else if (transformation >= 1 && transformation <= 3) {
         const double f = facteur(tableau, ligne, 4);
-        const double v = detransformer(transformation, y);
+        const double v = concentrationNaturelle(transformation, y);
         tableau->setValeur(ligne, 3, v);
         tableau->setValeur(ligne, 5, v * f);
     }

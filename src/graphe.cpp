@@ -268,9 +268,7 @@ void Graphe::tracerFit()
     fl_color(FL_BLACK);
     double y = r.valeurMin;
     for (int n = 0; y <= r.valeurMax && n < 110; ++n, y += pas) {
-        double c = 0.0;
-        for (int k = 0; k < coefficients->taille; ++k)
-            c = c + puissance(y, k) * coefficients->valeurs[k];
+        const double c = valeurPolynome(*coefficients, y);
         if (dansLesAxes(c, y)) fl_point(pixelX(c), pixelY(y));
     }
 }

@@ -223,6 +223,14 @@ double puissance(double x, int n)
     return p;
 }
 
+double valeurPolynome(const Vecteur& coefficients, double x)
+{
+    double somme = 0.0;
+    for (int k = 0; k < coefficients.taille; ++k)
+        somme = somme + puissance(x, k) * coefficients.valeurs[k];
+    return somme;
+}
+
 // ---------------------------------------------------------------- the fit
 //
 // The normal equations solved through the adjugate lose every digit by degree

@@ -52,6 +52,11 @@ double determ(double** source, int n);
 // x to the power n (n >= 0) by n successive multiplications; 1.0 for n == 0.
 double puissance(double x, int n);
 
+// The polynomial of these coefficients (element k for the power k) at x,
+// summed from the constant term upward: the error column, the plot and the
+// unknowns all evaluate the curve this way, so they agree to the last bit.
+double valeurPolynome(const Vecteur& coefficients, double x);
+
 // The standard curve's two least-squares passes. The read values are fitted as
 // a polynomial of degree `degre` of the concentrations; then the concentrations
 // are fitted as a polynomial of the fitted readings. Gives the degre + 1

@@ -101,19 +101,11 @@ std::string texteFit(int degre, const Vecteur& b)
     return texte;
 }
 
-double concentrationAjustee(const Vecteur& b, double lecture)
-{
-    double x = 0.0;
-    for (int k = 0; k < b.taille; ++k)
-        x = x + puissance(lecture, k) * b.valeurs[k];
-    return x;
-}
-
 void ecrireErreurs(StdGui* gui, const Standards& s)
 {
     for (size_t i = 0; i < s.lignes.size(); ++i) {
         double ecart = std::fabs(s.concentrations[i]
-                                 - concentrationAjustee(*gui->coefficients, s.lectures[i]));
+                                 - valeurPolynome(*gui->coefficients, s.lectures[i]));
         gui->tableau->setValeur(s.lignes[i], 3, arrondiZero(ecart));
     }
 }
@@ -216,7 +208,7 @@ void curfit(StdGui* gui)
 void tableauCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
-    if (gui->coefficients) effacerFit(gui);
+    effacerFit(gui);
     gui->graphe->redraw();
 }
 
@@ -260,13 +252,13 @@ void copierStandardCb(Fl_Widget*, void* data)
 
 namespace {
 
-// One way of rewriting the concentrations, with what can block it.
+// One way of rewriting the concentrations, with what can block it; the way
+// back is concentrationNaturelle.
 struct Transformation {
     const char* titre;          // of column 1 while it is in force
     const char* message;        // when a concentration cannot take it
     bool (*bloque)(double);
     double (*aller)(double);
-    double (*retour)(double);
 };
 
 // Exact comparisons: a NaN blocks nothing and is carried through as a NaN.
@@ -274,16 +266,13 @@ bool negatifOuNul(double v) { return v <= 0.0; }
 bool nul(double v) { return v == 0.0; }
 double logNaturel(double v) { return std::log(v); }
 double logDecimal(double v) { return std::log10(v); }
-double exponentielle(double v) { return std::exp(v); }
-double puissanceDix(double v) { return std::pow(10.0, v); }
 double inverse(double v) { return 1.0 / v; }
-double inverseSaufZero(double v) { return v != 0.0 ? 1.0 / v : v; }
 
 // By kind code, from 1: natural logarithm, base-10 logarithm, reciprocal.
 const Transformation transformations[] = {
-    {"Ln (conc.)", "logarithm of 0 or negative number", negatifOuNul, logNaturel, exponentielle},
-    {"Log (conc.)", "logarithme  of 0 or negative number", negatifOuNul, logDecimal, puissanceDix},
-    {"1/conc.", "0 cannot be inverted", nul, inverse, inverseSaufZero},
+    {"Ln (conc.)", "logarithm of 0 or negative number", negatifOuNul, logNaturel},
+    {"Log (conc.)", "logarithme  of 0 or negative number", negatifOuNul, logDecimal},
+    {"1/conc.", "0 cannot be inverted", nul, inverse},
 };
 
 const Transformation& transformationDeCode(int code)
@@ -302,7 +291,8 @@ int compterBloquees(Tableau* t, const Transformation& tr)
 }
 
 // Rewrites every filled concentration in place; empty cells stay empty.
-void reecrireConcentrations(Tableau* t, double (*f)(double))
+template <typename Fonction>
+void reecrireConcentrations(Tableau* t, Fonction f)
 {
     for (int r = 1; r <= t->getNbLigne(); ++r) {
         const double* v = t->getValeur(r, 1);
@@ -338,12 +328,23 @@ void transformer(StdGui* gui, int code)
 void detransformer(StdGui* gui)
 {
     if (gui->transformation == 0) return;
-    reecrireConcentrations(gui->tableau, transformationDeCode(gui->transformation).retour);
+    const int kind = gui->transformation;
+    reecrireConcentrations(gui->tableau, [kind](double v) { return concentrationNaturelle(kind, v); });
     gui->transformation = 0;
     montrerConcentrations(gui, "Concentration");
 }
 
 } // namespace
+
+double concentrationNaturelle(int kind, double v)
+{
+    switch (kind) {
+    case 1: return std::exp(v);
+    case 2: return std::pow(10.0, v);
+    case 3: return v != 0.0 ? 1.0 / v : 0.0;    // a zero stays zero
+    default: return v;
+    }
+}
 
 void transformationLn(Fl_Widget*, void* data)
 {

@@ -59,6 +59,9 @@ void copierStandardCb(Fl_Widget* w, void* data);
 void collerStandardCb(Fl_Widget* w, void* data);
 
 // Transformations of the concentrations in column 1.
+// A concentration in natural units from its value under transformation kind
+// `kind` (0 none, 1 ln, 2 log10, 3 reciprocal, whose zero stays zero).
+double concentrationNaturelle(int kind, double v);
 void transformationLog10(Fl_Widget* w, void* data);
 void transformationLn(Fl_Widget* w, void* data);
 void transformationInverse(Fl_Widget* w, void* data);

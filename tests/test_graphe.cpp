@@ -29,19 +29,6 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double INF = std::numeric_limits<double>::infinity();
 
 // The window is never destroyed by the program; the tests free it themselves.
-struct Fenetres {
-    explicit Fenetres(StdGui* g) : gui(g) {}
-    ~Fenetres()
-    {
-        delete gui->coefficients;
-        delete gui->fenetreAxeX;
-        delete gui->fenetreAxeY;
-        delete gui->fenetre;
-        delete gui;
-    }
-    StdGui* gui;
-};
-
 Pixels dessin(StdGui* gui)
 {
     return Pixels(gui->graphe, 800, 700);
@@ -131,9 +118,8 @@ void verifierAxesDeDepart(const Pixels& p)
 
 class GrapheTest : public ::testing::Test {
 protected:
-    GrapheTest() : gui(new StdGui()), proprietaire(gui) {}
-    StdGui* gui;
-    Fenetres proprietaire;
+    FenetreStandards fenetres;
+    StdGui* gui = fenetres.gui;
 };
 
 } // namespace
@@ -352,8 +338,8 @@ TEST_F(GrapheTest, PressSelectsTheAxisUnderItAndNothingElse)
     };
     for (const CasAppui& c : table) {
         SCOPED_TRACE(c.nom);
-        StdGui* g = new StdGui();
-        Fenetres f(g);
+        FenetreStandards f;
+        StdGui* g = f.gui;
         if (c.avantX >= 0) appuyer(g->graphe, c.avantX, c.avantY);
         appuyer(g->graphe, c.x, c.y, 0, c.bouton);
         EXPECT_EQ(g->graphe->axeSelection(), c.selection);
@@ -388,8 +374,8 @@ TEST_F(GrapheTest, DraggingAHandleMovesThatEndOnly)
     };
     for (const CasGlisser& c : table) {
         SCOPED_TRACE(c.nom);
-        StdGui* g = new StdGui();
-        Fenetres f(g);
+        FenetreStandards f;
+        StdGui* g = f.gui;
         if (c.selX >= 0) appuyer(g->graphe, c.selX, c.selY);
         appuyer(g->graphe, c.prendreX, c.prendreY);
         if (c.entracte == Entracte::relacher) {
@@ -438,8 +424,8 @@ TEST_F(GrapheTest, DoubleClickOpensTheDialogOfTheAxisUnderIt)
     };
     for (const CasDoubleClic& c : table) {
         SCOPED_TRACE(c.nom);
-        StdGui* g = new StdGui();
-        Fenetres f(g);
+        FenetreStandards f;
+        StdGui* g = f.gui;
         testing::internal::CaptureStdout();
         appuyer(g->graphe, c.x, c.y, c.clics);
         const std::string sortie = testing::internal::GetCapturedStdout();
@@ -490,8 +476,8 @@ TEST_F(GrapheTest, ResetPutsTheAxesBackAndKeepsTheirSettings)
 {
     AxeValeurs r{-1.0, 1.0, -1.0, 0.5, 4};
     gui->graphe->setAxeYValeurs(r);
-    StdGui* temoin = new StdGui();
-    Fenetres f(temoin);
+    FenetreStandards f;
+    StdGui* temoin = f.gui;
     temoin->graphe->setAxeYValeurs(r);
 
     appuyer(gui->graphe, 600, 455);
@@ -639,8 +625,8 @@ TEST_F(GrapheTest, ApplyTakesTestedSettingsOrShowsTheHighestFailedCheck)
         {"NaN interval", 10, 0, 1, NaN, 2, " Error # 4"},
     };
     for (const CasApplication& c : table) {
-        StdGui* g = new StdGui();
-        Fenetres f(g);
+        FenetreStandards f;
+        StdGui* g = f.gui;
         for (const Dialogue& dlg : dialogues(g)) {
             SCOPED_TRACE(std::string(c.nom) + ", " + dlg.nom);
             const AxeValeurs avant = *dlg.valeurs;
