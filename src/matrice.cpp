@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,6 +269,146 @@ Reel racine(Reel v)
     return r * facteur;
 }
 
+// The abscissae are mapped onto [-1, 1] by t = (x - centre) / echelle, which
+// keeps the powers of t, and so the columns, of comparable size.
+struct Cadrage {
+    Reel centre;
+    Reel echelle;
+};
+
+Cadrage cadrer(const std::vector<Reel>& abscisses)
+{
+    Reel mini = abscisses[0], maxi = abscisses[0];
+    for (Reel a : abscisses) {
+        mini = std::min(mini, a);
+        maxi = std::max(maxi, a);
+    }
+    return {(mini + maxi) / 2, (maxi - mini) / 2};
+}
+
+// Column k holds t^k for every point.
+std::vector<std::vector<Reel>> colonnesVandermonde(const std::vector<Reel>& abscisses, const Cadrage& cadrage,
+                                                   int n)
+{
+    const int m = static_cast<int>(abscisses.size());
+    std::vector<std::vector<Reel>> colonnes(n, std::vector<Reel>(m));
+    for (int i = 0; i < m; ++i) {
+        const Reel t = (abscisses[i] - cadrage.centre) / cadrage.echelle;
+        Reel p = 1;
+        for (int k = 0; k < n; ++k) {
+            colonnes[k][i] = p;
+            p *= t;
+        }
+    }
+    return colonnes;
+}
+
+// Q is kept as its reflectors, never formed. R's diagonal has its own vector;
+// the entries above it are left in the reduced columns, R(k, j) in colonnes[j][k].
+struct FactorisationQR {
+    std::vector<std::vector<Reel>> colonnes;
+    std::vector<std::vector<Reel>> reflecteurs;
+    std::vector<Reel> normes2;
+    std::vector<Reel> diagonale;
+
+    int nbLignes() const { return static_cast<int>(colonnes[0].size()); }
+    int nbColonnes() const { return static_cast<int>(colonnes.size()); }
+};
+
+// Only rows from `debut` on: reflector k is zero above row k.
+Reel produitScalaire(const std::vector<Reel>& u, const std::vector<Reel>& v, int debut)
+{
+    Reel s = 0;
+    for (int i = debut; i < static_cast<int>(u.size()); ++i) s += u[i] * v[i];
+    return s;
+}
+
+// col <- (I - 2 v v^T / v^T v) col, with v the k-th reflector.
+void appliquerReflecteur(const FactorisationQR& qr, int k, std::vector<Reel>& col)
+{
+    const std::vector<Reel>& v = qr.reflecteurs[k];
+    const Reel f = 2 * produitScalaire(v, col, k) / qr.normes2[k];
+    for (int i = k; i < static_cast<int>(v.size()); ++i) col[i] -= f * v[i];
+}
+
+// Zeroes column k below the diagonal and carries the reflection over to the
+// columns still to come. False when the column depends on the previous ones.
+bool etapeHouseholder(FactorisationQR& qr, int k)
+{
+    const std::vector<Reel>& colonne = qr.colonnes[k];
+    const Reel norme = racine(produitScalaire(colonne, colonne, k));
+    if (!(norme > 0)) return false;
+    // The sign opposite to the pivot's, so that v[k] comes without cancellation.
+    const Reel alpha = colonne[k] > 0 ? -norme : norme;
+    std::vector<Reel>& v = qr.reflecteurs[k];
+    for (int i = k; i < qr.nbLignes(); ++i) v[i] = colonne[i];
+    v[k] -= alpha;
+    const Reel vv = produitScalaire(v, v, k);
+    if (!(vv > 0)) return false;
+    qr.normes2[k] = vv;
+    qr.diagonale[k] = alpha;
+    for (int j = k + 1; j < qr.nbColonnes(); ++j) appliquerReflecteur(qr, k, qr.colonnes[j]);
+    return true;
+}
+
+bool factoriser(std::vector<std::vector<Reel>> colonnes, FactorisationQR& qr)
+{
+    const int n = static_cast<int>(colonnes.size());
+    const int m = static_cast<int>(colonnes[0].size());
+    qr.colonnes = std::move(colonnes);
+    qr.reflecteurs.assign(n, std::vector<Reel>(m, 0));
+    qr.normes2.assign(n, 0);
+    qr.diagonale.assign(n, 0);
+    for (int k = 0; k < n; ++k)
+        if (!etapeHouseholder(qr, k)) return false;
+    return true;
+}
+
+std::vector<Reel> appliquerQt(const FactorisationQR& qr, std::vector<Reel> y)
+{
+    for (int k = 0; k < qr.nbColonnes(); ++k) appliquerReflecteur(qr, k, y);
+    return y;
+}
+
+// Solves R c = (Q^T y)[0..n) from the last unknown up.
+std::vector<Reel> remonter(const FactorisationQR& qr, const std::vector<Reel>& qty)
+{
+    const int n = qr.nbColonnes();
+    std::vector<Reel> c(n);
+    for (int k = n - 1; k >= 0; --k) {
+        Reel s = qty[k];
+        for (int j = k + 1; j < n; ++j) s -= qr.colonnes[j][k] * c[j];
+        c[k] = s / qr.diagonale[k];
+    }
+    return c;
+}
+
+// Q applied to Q^T y with its residual rows zeroed: the orthogonal projection
+// of y, obtained without going through the coefficients.
+std::vector<Reel> projection(const FactorisationQR& qr, const std::vector<Reel>& qty)
+{
+    const int n = qr.nbColonnes();
+    std::vector<Reel> w(qr.nbLignes(), 0);
+    for (int i = 0; i < n; ++i) w[i] = qty[i];
+    for (int k = n - 1; k >= 0; --k) appliquerReflecteur(qr, k, w);
+    return w;
+}
+
+// Back to powers of x: Horner on the polynomial t = x / echelle - centre / echelle.
+std::vector<Reel> versMonomes(const std::vector<Reel>& coefT, const Cadrage& cadrage)
+{
+    const int n = static_cast<int>(coefT.size());
+    const Reel pente = 1 / cadrage.echelle;
+    const Reel origine = -cadrage.centre / cadrage.echelle;
+    std::vector<Reel> coef(n, 0);
+    coef[0] = coefT[n - 1];
+    for (int k = n - 2; k >= 0; --k) {
+        for (int j = n - 1; j >= 1; --j) coef[j] = coef[j] * origine + coef[j - 1] * pente;
+        coef[0] = coef[0] * origine + coefT[k];
+    }
+    return coef;
+}
+
 // Least squares of `cibles` by a polynomial of degree n - 1 of `abscisses`.
 // Gives the coefficients in the monomial basis and, in `ajustees`, the fitted
 // values (the orthogonal projection of the targets, accurate whatever the
@@ -275,81 +416,13 @@ Reel racine(Reel v)
 bool moindresCarres(const std::vector<Reel>& abscisses, const std::vector<Reel>& cibles, int n,
                     std::vector<Reel>& coef, std::vector<Reel>* ajustees)
 {
-    const int m = static_cast<int>(abscisses.size());
-    Reel mini = abscisses[0], maxi = abscisses[0];
-    for (Reel a : abscisses) {
-        mini = std::min(mini, a);
-        maxi = std::max(maxi, a);
-    }
-    const Reel centre = (mini + maxi) / 2;
-    const Reel echelle = (maxi - mini) / 2;
-    if (!(echelle > 0)) return false;
-
-    // Column k holds t^k with t = (x - centre) / echelle, all within [-1, 1].
-    std::vector<std::vector<Reel>> a(n, std::vector<Reel>(m));
-    for (int i = 0; i < m; ++i) {
-        const Reel t = (abscisses[i] - centre) / echelle;
-        Reel p = 1;
-        for (int k = 0; k < n; ++k) {
-            a[k][i] = p;
-            p *= t;
-        }
-    }
-    std::vector<Reel> z(cibles);
-    std::vector<std::vector<Reel>> reflecteurs(n, std::vector<Reel>(m, 0));
-    std::vector<Reel> normes2(n);
-    std::vector<Reel> diagonale(n);
-
-    auto reflechir = [&](int k, std::vector<Reel>& col) {
-        const std::vector<Reel>& v = reflecteurs[k];
-        Reel s = 0;
-        for (int i = k; i < m; ++i) s += v[i] * col[i];
-        const Reel f = 2 * s / normes2[k];
-        for (int i = k; i < m; ++i) col[i] -= f * v[i];
-    };
-
-    for (int k = 0; k < n; ++k) {
-        Reel s = 0;
-        for (int i = k; i < m; ++i) s += a[k][i] * a[k][i];
-        const Reel norme = racine(s);
-        if (!(norme > 0)) return false;
-        const Reel alpha = a[k][k] > 0 ? -norme : norme;
-        std::vector<Reel>& v = reflecteurs[k];
-        for (int i = k; i < m; ++i) v[i] = a[k][i];
-        v[k] -= alpha;
-        Reel vv = 0;
-        for (int i = k; i < m; ++i) vv += v[i] * v[i];
-        if (!(vv > 0)) return false;
-        normes2[k] = vv;
-        diagonale[k] = alpha;
-        for (int j = k + 1; j < n; ++j) reflechir(k, a[j]);
-        reflechir(k, z);
-    }
-
-    // R alpha = (Q^T y)[0..n): R's off-diagonal entries are left in a[j][k].
-    std::vector<Reel> alphaT(n);
-    for (int k = n - 1; k >= 0; --k) {
-        Reel s = z[k];
-        for (int j = k + 1; j < n; ++j) s -= a[j][k] * alphaT[j];
-        alphaT[k] = s / diagonale[k];
-    }
-
-    if (ajustees) {
-        std::vector<Reel> w(m, 0);
-        for (int i = 0; i < n; ++i) w[i] = z[i];
-        for (int k = n - 1; k >= 0; --k) reflechir(k, w);
-        *ajustees = w;
-    }
-
-    // Back to powers of x: Horner on the polynomial t = x / echelle - centre / echelle.
-    const Reel pente = 1 / echelle;
-    const Reel origine = -centre / echelle;
-    coef.assign(n, 0);
-    coef[0] = alphaT[n - 1];
-    for (int k = n - 2; k >= 0; --k) {
-        for (int j = n - 1; j >= 1; --j) coef[j] = coef[j] * origine + coef[j - 1] * pente;
-        coef[0] = coef[0] * origine + alphaT[k];
-    }
+    const Cadrage cadrage = cadrer(abscisses);
+    if (!(cadrage.echelle > 0)) return false;
+    FactorisationQR qr;
+    if (!factoriser(colonnesVandermonde(abscisses, cadrage, n), qr)) return false;
+    const std::vector<Reel> qty = appliquerQt(qr, cibles);
+    if (ajustees) *ajustees = projection(qr, qty);
+    coef = versMonomes(remonter(qr, qty), cadrage);
     return true;
 }
 

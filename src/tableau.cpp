@@ -112,6 +112,23 @@ int Cellule::handle(int event)
     }
 }
 
+// Keys that move, edit the grid or reach the window: the cell leaves them to its parents.
+static bool toucheDeNavigation(int touche)
+{
+    switch (touche) {
+    case FL_Tab: case FL_Pause: case FL_Scroll_Lock: case FL_Escape:
+    case FL_Home: case FL_Left: case FL_Up: case FL_Right: case FL_Down:
+    case FL_Page_Up: case FL_Page_Down: case FL_End: case FL_Print:
+    case FL_Insert: case FL_Menu: case FL_Num_Lock: case FL_KP: case FL_KP_Last:
+    case FL_Shift_L: case FL_Shift_R: case FL_Control_L: case FL_Control_R:
+    case FL_Caps_Lock: case FL_Meta_L: case FL_Meta_R: case FL_Alt_L: case FL_Alt_R:
+    case FL_Delete:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int Cellule::traiterKeyEvent()
 {
     // Only single-byte characters: a multibyte UTF-8 letter is refused.
@@ -124,46 +141,15 @@ int Cellule::traiterKeyEvent()
     // Ctrl combinations (copy, paste...) belong to the grid and the window.
     if (Fl::event_ctrl()) return 0;
 
-    switch (touche) {
-    case FL_BackSpace:
+    if (touche == FL_BackSpace) {
         backSpace();
         return 1;
-    case FL_Enter:
-    case FL_KP_Enter:
+    }
+    if (touche == FL_Enter || touche == FL_KP_Enter) {
         updateNumerique();
         return 1;
-    case FL_Tab:
-    case FL_Pause:
-    case FL_Scroll_Lock:
-    case FL_Escape:
-    case FL_Home:
-    case FL_Left:
-    case FL_Up:
-    case FL_Right:
-    case FL_Down:
-    case FL_Page_Up:
-    case FL_Page_Down:
-    case FL_End:
-    case FL_Print:
-    case FL_Insert:
-    case FL_Menu:
-    case FL_Num_Lock:
-    case FL_KP:
-    case FL_KP_Last:
-    case FL_Shift_L:
-    case FL_Shift_R:
-    case FL_Control_L:
-    case FL_Control_R:
-    case FL_Caps_Lock:
-    case FL_Meta_L:
-    case FL_Meta_R:
-    case FL_Alt_L:
-    case FL_Alt_R:
-    case FL_Delete:
-        return 0;
-    default:
-        break;
     }
+    if (toucheDeNavigation(touche)) return 0;
     if (sansTexte) return 0;   // function keys and other silent keys
 
     if (remplacer) {
