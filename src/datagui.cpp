@@ -164,14 +164,14 @@ bool kindConnu(int kind)
     return kind >= 0 && kind <= 3;
 }
 
-// The grid of a file's kind: five columns for a transformed kind, the
-// reader's titles, and only the read values and the factors open to typing.
+// The grid of a file's kind: five columns for a transformed kind and the
+// reader's titles. An unknown kind changes neither.
 void disposerPourFichier(Tableau* t, int kind)
 {
+    if (!kindConnu(kind)) return;
     if (kind != 0 && t->getNbColonne() < 5) t->addColonne(5 - t->getNbColonne());
     for (int c = 1; c <= 5; ++c)
         if (titresLus[kind][c - 1]) t->colonneTitre(c, titresLus[kind][c - 1]);
-    ouvrirSaisies(t, kind);
 }
 
 } // namespace
@@ -185,7 +185,7 @@ LectureData lireFichierData(const std::string& chemin, Tableau* t)
         const int octet = std::fgetc(f);
         if (octet == EOF) {
             l.statut = Lecture::Lue;    // nothing after the magic: no kind, no cell
-        } else if (kindConnu(octet)) {
+        } else {
             l = {Lecture::Lue, octet};
             disposerPourFichier(t, octet);
             lireCellules(f, t);
@@ -210,7 +210,7 @@ void ouvrirFichierData(DataGui* d, const std::string& chemin)
     if (l.statut == Lecture::Refusee) alerte("FILE ERROR");
     if (l.statut != Lecture::Lue || !l.kind) return;
     d->transformation = *l.kind;
-    if (*l.kind != 0)
+    if (*l.kind >= 1 && *l.kind <= 3)
         d->fenetre->resize(d->fenetre->x(), d->fenetre->y(), LARGEUR_LUE, d->fenetre->h());
 }
 

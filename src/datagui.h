@@ -46,8 +46,9 @@ struct LectureData {
     Lecture statut;
     std::optional<int> kind;    // none when the file ends right after its magic
 };
-// Reads a file into the grid, which it first lays out for the file's kind.
-// A kind outside 0..3 refuses the file and leaves the grid as it was.
+// Reads a file into the grid, which it first lays out for the file's kind
+// (an unknown kind, 4 to 255, is given back but lays nothing out). Which
+// columns the user may type into is left as the window set it.
 LectureData lireFichierData(const std::string& chemin, Tableau* t);
 Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind);
 // What "Read" and "Save" do with the chosen path; empty when cancelled.

@@ -66,6 +66,15 @@ mode_t modeVoulu(const std::string& chemin)
     return 0666 & ~masque;
 }
 
+// A name for the new content in the target's own folder, so that the rename
+// stays within one file system; short, so that a long target name still fits.
+std::string fichierTemporaireVoisin(const std::string& cible)
+{
+    const std::string::size_type barre = cible.rfind('/');
+    const std::string dossier = barre == std::string::npos ? "" : cible.substr(0, barre + 1);
+    return dossier + ".stdcurve-XXXXXX";
+}
+
 bool ecrireTout(int fd, const std::vector<unsigned char>& octets, mode_t mode)
 {
     std::FILE* f = fdopen(fd, "wb");
@@ -132,7 +141,7 @@ bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char
     const std::string cible = cheminReel(chemin);
     if (!remplacable(cible)) return false;
     const mode_t mode = modeVoulu(cible);
-    std::string temporaire = cible + ".XXXXXX";
+    std::string temporaire = fichierTemporaireVoisin(cible);
     const int fd = mkstemp(&temporaire[0]);
     if (fd < 0) return false;
     const bool ok = ecrireTout(fd, octets, mode)

@@ -438,6 +438,19 @@ TEST(Sauvegarde, ReplacesTheFileBehindALinkAndKeepsItsPermissions)
     EXPECT_EQ(etat.st_mode & 07777, 0640u);
 }
 
+// The new content is written beside the target under a short name of its own:
+// a target name near the system's 255-byte limit still saves.
+TEST(Sauvegarde, ALongFileNameStillSaves)
+{
+    DossierTemporaire dossier;
+    FenetreStandards gui;
+    gui->tableau->setValeur(2, 1, 7);
+    const std::string nom(250, 'a');
+    ASSERT_TRUE(ecrireFichierStandard(dossier / nom, gui->tableau).ecrite);
+    EXPECT_EQ(lireOctets(dossier / nom), enteteStandard + record(7, 2, 1));
+    EXPECT_EQ(fichiersDe(dossier.chemin), std::vector<std::string>{nom});
+}
+
 TEST(Sauvegarde, CancellingTheChooserSavesNothing)
 {
     DossierTemporaire dossier;
@@ -574,17 +587,22 @@ struct CasKind {
 
 TEST(FichierData, TheFilesKindLaysOutTheWindow)
 {
+    // Editability stays as the window set it; a column the reader adds is editable.
     const CasKind table[] = {
         {0, 1, 805, {"Read value", " ln (Value)", "Value", "Facteur", "Data Value"},
-         {true, false, false, true, false}},
+         {true, false, true, false, true}},
         {0, 2, 805, {"Read value", " log (Value)", "Value", "Facteur", "Data Value"},
-         {true, false, false, true, false}},
+         {true, false, true, false, true}},
         {0, 3, 805, {"Read value", " 1/Value", "Value", "Factor", "Data Value"},
-         {true, false, false, true, false}},
+         {true, false, true, false, true}},
         {1, 3, 805, {"Read value", " 1/Value", "Value", "Factor", "Data Value"},
          {true, false, false, true, false}},
         {2, 0, 620, {"Read value", "Fitted Value", "Facteur", "Data value", "Concentration"},
-         {true, false, true, false, false}},
+         {true, false, false, true, false}},
+        {0, 4, 510, {"Read value", "Fitted Value", "Factor", "Concentration"},
+         {true, false, true, false}},
+        {3, 255, 620, {"Read value", " 1/Value", "Value", "Factor", "Concentration"},
+         {true, false, false, true, false}},
     };
     DossierTemporaire dossier;
     for (const CasKind& c : table) {
@@ -632,6 +650,27 @@ TEST(FichierData, NextEntryComputesWithTheFilesKind)
     EXPECT_EQ(*e.d->tableau->getTexte(1, 5), "2.71828");
 }
 
+// A kind this program never writes is kept as it is: the window then fills
+// only the fitted value of each entry.
+TEST(FichierData, AnUnknownKindIsKeptAndFillsOnlyTheFittedValue)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    Evaluation e(0);
+    const std::string chemin = dossier / "kind7.dat";
+    ecrireOctets(chemin, magieData + Octets{7} + record(9, 2, 1));
+    dialogues.chemins = {chemin};
+    readDataFileCb(nullptr, e.d.get());
+    EXPECT_TRUE(dialogues.alertes.empty());
+    EXPECT_EQ(e.d->transformation, 7);
+    EXPECT_EQ(*e.d->tableau->getValeur(2, 1), 9.0);
+
+    e.entrer(1, 1, "3");
+    EXPECT_EQ(*e.d->tableau->getTexte(1, 2), "7");
+    EXPECT_EQ(e.d->tableau->getValeur(1, 3), nullptr);
+    EXPECT_EQ(e.d->tableau->getValeur(1, 4), nullptr);
+}
+
 TEST(FichierData, RefusedFilesLeaveTheWindowAsItWas)
 {
     const struct {
@@ -641,8 +680,6 @@ TEST(FichierData, RefusedFilesLeaveTheWindowAsItWas)
         {"standard file", enteteStandard + record(1, 1, 1)},
         {"15 bytes of magic", texte("DATA____FILE___", 15)},
         {"magic without its zero", texte("DATA____FILE____", 16) + Octets{0}},
-        {"kind 4", magieData + Octets{4} + record(1, 1, 1)},
-        {"kind 255", magieData + Octets{255} + record(1, 1, 1)},
     };
     DossierTemporaire dossier;
     for (const auto& c : table) {

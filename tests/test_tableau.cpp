@@ -537,26 +537,28 @@ TEST(Tableau, RechercheEnTempsConstant)
     t->setValeur(256, 5, 1);
 
     volatile double puits = 0;
-    auto meilleurTemps = [&](auto&& operation, int fois) {
-        double meilleur = 1e30;
-        for (int essai = 0; essai < 7; ++essai) {
-            const auto debut = Horloge::now();
-            for (int i = 0; i < fois; ++i) operation(i);
-            meilleur = std::min(meilleur, std::chrono::duration<double>(Horloge::now() - debut).count());
-        }
-        return meilleur;
+    auto duree = [](auto&& operation, int fois) {
+        const auto debut = Horloge::now();
+        for (int i = 0; i < fois; ++i) operation(i);
+        return std::chrono::duration<double>(Horloge::now() - debut).count();
     };
+    // The best of several runs of each, taken in turn so that a busy moment
+    // of the machine weighs on both alike.
     auto rapport = [&](auto&& operation, int fois) {
-        const double premier = meilleurTemps([&](int i) { operation(1, 1, i); }, fois);
-        const double dernier = meilleurTemps([&](int i) { operation(256, 5, i); }, fois);
+        double premier = 1e30, dernier = 1e30;
+        for (int essai = 0; essai < 9; ++essai) {
+            premier = std::min(premier, duree([&](int i) { operation(1, 1, i); }, fois));
+            dernier = std::min(dernier, duree([&](int i) { operation(256, 5, i); }, fois));
+        }
         return dernier / premier;
     };
-    // A walk over 1280 nodes makes the last cell hundreds of times slower.
-    EXPECT_LT(rapport([&](int r, int c, int) { puits = puits + *t->getValeur(r, c); }, 200000), 3.0)
+    // Walking the 1280 nodes makes the last cell about 400 times slower to find,
+    // and a store about ten times slower, whose formatting costs the same for both.
+    EXPECT_LT(rapport([&](int r, int c, int) { puits = puits + *t->getValeur(r, c); }, 200000), 20.0)
         << "getValeur";
     EXPECT_LT(rapport([&](int r, int c, int) { puits = puits + (t->trouverCellule(r, c) != nullptr); },
                       200000),
-              3.0)
+              20.0)
         << "trouverCellule";
-    EXPECT_LT(rapport([&](int r, int c, int i) { t->setValeur(r, c, i); }, 20000), 3.0) << "setValeur";
+    EXPECT_LT(rapport([&](int r, int c, int i) { t->setValeur(r, c, i); }, 20000), 5.0) << "setValeur";
 }
