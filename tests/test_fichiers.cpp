@@ -513,6 +513,15 @@ struct Evaluation : EvaluationOuverte {
     void entrer(int r, int c, const char* texte) { ::validerSaisie(d->tableau, r, c, texte); }
 };
 
+// The user chooses "Read" in the evaluation window and picks a file holding these bytes.
+void lireParLeMenu(Evaluation& e, DialoguesSimules& dialogues, const std::string& chemin,
+                   const Octets& octets)
+{
+    ecrireOctets(chemin, octets);
+    dialogues.chemins = {chemin};
+    readDataFileCb(nullptr, e.d.get());
+}
+
 } // namespace
 
 TEST(FichierData, EmptyGridIsTheMagicAndTheKind)
@@ -611,11 +620,9 @@ TEST(FichierData, TheFilesKindLaysOutTheWindow)
         Evaluation e(c.kindFenetre);
         e.d->fenetre->position(30, 40);
         e.d->tableau->setValeur(3, 5, 8);    // column 5 of a five-column window
-        const std::string chemin = dossier / "kind.dat";
-        ecrireOctets(chemin, magieData + Octets{static_cast<unsigned char>(c.kindFichier)}
-                                 + record(2.5, 1, 4));
-        dialogues.chemins = {chemin};
-        readDataFileCb(nullptr, e.d.get());
+        lireParLeMenu(e, dialogues, dossier / "kind.dat",
+                      magieData + Octets{static_cast<unsigned char>(c.kindFichier)}
+                          + record(2.5, 1, 4));
 
         EXPECT_EQ(e.d->transformation, c.kindFichier);
         EXPECT_EQ(titresColonnes(e.d->tableau), c.titres);
@@ -638,10 +645,8 @@ TEST(FichierData, NextEntryComputesWithTheFilesKind)
     DossierTemporaire dossier;
     DialoguesSimules dialogues;
     Evaluation e(0);
-    const std::string chemin = dossier / "ln.dat";
-    ecrireOctets(chemin, magieData + Octets{1} + record(2, 30, 1) + record(4, 20, 4));
-    dialogues.chemins = {chemin};
-    readDataFileCb(nullptr, e.d.get());
+    lireParLeMenu(e, dialogues, dossier / "ln.dat",
+                  magieData + Octets{1} + record(2, 30, 1) + record(4, 20, 4));
     EXPECT_EQ(e.d->tableau->getNbLigne(), 20) << "a record for row 30 adds no row";
     EXPECT_EQ(*e.d->tableau->getValeur(20, 4), 4.0);
 
@@ -657,10 +662,7 @@ TEST(FichierData, AnUnknownKindIsKeptAndFillsOnlyTheFittedValue)
     DossierTemporaire dossier;
     DialoguesSimules dialogues;
     Evaluation e(0);
-    const std::string chemin = dossier / "kind7.dat";
-    ecrireOctets(chemin, magieData + Octets{7} + record(9, 2, 1));
-    dialogues.chemins = {chemin};
-    readDataFileCb(nullptr, e.d.get());
+    lireParLeMenu(e, dialogues, dossier / "kind7.dat", magieData + Octets{7} + record(9, 2, 1));
     EXPECT_TRUE(dialogues.alertes.empty());
     EXPECT_EQ(e.d->transformation, 7);
     EXPECT_EQ(*e.d->tableau->getValeur(2, 1), 9.0);
@@ -689,11 +691,7 @@ TEST(FichierData, RefusedFilesLeaveTheWindowAsItWas)
         e.entrer(1, 1, "3");
         const std::vector<std::string> avant = contenu(e.d->tableau);
         const std::vector<std::string> titresAvant = titresColonnes(e.d->tableau);
-        const std::string chemin = dossier / "refus.dat";
-        ecrireOctets(chemin, c.octets);
-        dialogues.chemins = {chemin};
-
-        readDataFileCb(nullptr, e.d.get());
+        lireParLeMenu(e, dialogues, dossier / "refus.dat", c.octets);
         EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
         EXPECT_EQ(contenu(e.d->tableau), avant);
         EXPECT_EQ(titresColonnes(e.d->tableau), titresAvant);
