@@ -1,0 +1,33 @@
+# The Windows icon: an .ico with the program's icon drawn at 16, 32, 48 and
+# 256 pixels, rendered at build time, and the resource script that holds it as
+# icon group 1 with the program's version. Defines STDCURVE_RESSOURCES, the
+# resource script to add to every Windows program that shows the main window.
+set(icone_svg ${PROJECT_SOURCE_DIR}/packaging/icons/org.stdcurve.StdCurve.svg)
+set(icone_ico ${CMAKE_BINARY_DIR}/icone/stdcurve.ico)
+set(icone_tailles 16 32 48 256)
+
+set(icone_commandes COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icone)
+set(icone_pngs)
+foreach(t ${icone_tailles})
+  set(png ${CMAKE_BINARY_DIR}/icone/icone-${t}.png)
+  if(EXISTS ${icone_svg})
+    set(dessin ${icone_svg})
+    list(APPEND icone_commandes COMMAND rsvg-convert -w ${t} -h ${t} -o ${png} ${icone_svg})
+  else()
+    # Until the scalable drawing exists, the window's own 32-pixel image stands in.
+    set(dessin ${PROJECT_SOURCE_DIR}/res/icone.xpm)
+    list(APPEND icone_commandes COMMAND convert ${dessin} -filter point -resize ${t}x${t} ${png})
+  endif()
+  list(APPEND icone_pngs ${png})
+endforeach()
+
+add_custom_command(OUTPUT ${icone_ico}
+  ${icone_commandes}
+  COMMAND convert ${icone_pngs} ${icone_ico}
+  DEPENDS ${dessin}
+  COMMENT "Rendering the Windows icon")
+add_custom_target(icone_windows DEPENDS ${icone_ico})
+
+configure_file(${PROJECT_SOURCE_DIR}/res/stdcurve.rc.in ${CMAKE_BINARY_DIR}/icone/stdcurve.rc @ONLY)
+set(STDCURVE_RESSOURCES ${CMAKE_BINARY_DIR}/icone/stdcurve.rc)
+set_source_files_properties(${STDCURVE_RESSOURCES} PROPERTIES OBJECT_DEPENDS ${icone_ico})
