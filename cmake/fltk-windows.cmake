@@ -22,6 +22,14 @@ else()
                    SOURCE_DIR ${fltk_source})
 endif()
 
+# Only the core library: the program uses no image formats, forms or GL. Under
+# make, the sub-build shares the parent's job slots.
+if(CMAKE_GENERATOR MATCHES "Makefiles")
+  set(fltk_construction $(MAKE) fltk)
+else()
+  set(fltk_construction ${CMAKE_COMMAND} --build ${fltk_binaire} --target fltk)
+endif()
+
 ExternalProject_Add(fltk_windows
   ${fltk_origine}
   PREFIX ${fltk_racine}
@@ -35,8 +43,7 @@ ExternalProject_Add(fltk_windows
     -DOPTION_USE_SYSTEM_LIBJPEG=OFF
     -DOPTION_USE_SYSTEM_LIBPNG=OFF
     -DOPTION_USE_SYSTEM_ZLIB=OFF
-  # Only the core library: the program uses no image formats, forms or GL.
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${fltk_binaire} --target fltk
+  BUILD_COMMAND ${fltk_construction}
   BUILD_BYPRODUCTS ${fltk_binaire}/lib/libfltk.a
   INSTALL_COMMAND ""
   UPDATE_COMMAND ""

@@ -9,22 +9,16 @@ set(icone_tailles 16 32 48 256)
 set(icone_commandes COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icone)
 set(icone_pngs)
 foreach(t ${icone_tailles})
+  # Each size drawn from the scalable picture, crisper than one image scaled down.
   set(png ${CMAKE_BINARY_DIR}/icone/icone-${t}.png)
-  if(EXISTS ${icone_svg})
-    set(dessin ${icone_svg})
-    list(APPEND icone_commandes COMMAND rsvg-convert -w ${t} -h ${t} -o ${png} ${icone_svg})
-  else()
-    # Until the scalable drawing exists, the window's own 32-pixel image stands in.
-    set(dessin ${PROJECT_SOURCE_DIR}/res/icone.xpm)
-    list(APPEND icone_commandes COMMAND convert ${dessin} -filter point -resize ${t}x${t} ${png})
-  endif()
+  list(APPEND icone_commandes COMMAND rsvg-convert -w ${t} -h ${t} -o ${png} ${icone_svg})
   list(APPEND icone_pngs ${png})
 endforeach()
 
 add_custom_command(OUTPUT ${icone_ico}
   ${icone_commandes}
   COMMAND convert ${icone_pngs} ${icone_ico}
-  DEPENDS ${dessin}
+  DEPENDS ${icone_svg}
   COMMENT "Rendering the Windows icon")
 add_custom_target(icone_windows DEPENDS ${icone_ico})
 

@@ -5,7 +5,9 @@ sudo=""
 
 paquets=(build-essential cmake pkg-config libfltk1.3-dev libgtest-dev python3
          xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales
-         clang libclang-rt-dev)    # clang and libFuzzer's runtime, for the file-reader fuzzers
+         clang libclang-rt-dev     # clang and libFuzzer's runtime, for the file-reader fuzzers
+         g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest nsis librsvg2-bin
+         wine wine64)              # the Windows program: cross-built, tested under Wine, packaged
 
 installer_manquants() {
     local manquants=()

@@ -4,6 +4,7 @@
 
 #include "dialogue.h"
 #include "matrice.h"
+#include "plateforme.h"
 #include "stdgui.h"
 #include "tableau.h"
 
@@ -178,7 +179,7 @@ void disposerPourFichier(Tableau* t, int kind)
 
 LectureData lireFichierData(const std::string& chemin, Tableau* t)
 {
-    std::FILE* f = std::fopen(chemin.c_str(), "rb");
+    std::FILE* f = ouvrirFichier(chemin, "rb");
     if (!f) return {Lecture::Inaccessible, std::nullopt};
     LectureData l = {Lecture::Refusee, std::nullopt};
     if (lireEntete(f, magieData, LONGUEUR_MAGIE, LONGUEUR_MAGIE)) {

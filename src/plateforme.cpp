@@ -1,11 +1,63 @@
 #include "plateforme.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Image.H>
-#include <FL/Fl_Pixmap.H>
 #include <FL/Fl_Window.H>
 
+#ifdef _WIN32
+#include <FL/x.H>
+#include <windows.h>
+
+#include <cstring>
+#else
+#include <FL/Fl_Image.H>
+#include <FL/Fl_Pixmap.H>
+
 #include "icone.xpm"
+#endif
+
+#ifdef _WIN32
+
+void appliquerIcone(Fl_Window* fenetre)
+{
+    // Icon group 1 of the program's own resources; the toolkit keeps the
+    // program's module handle in fl_display and registers the icon with the
+    // window class when the first window is shown.
+    fenetre->icon(LoadIconA(fl_display, MAKEINTRESOURCEA(1)));
+}
+
+void copierPressePapiers(const std::string& texte)
+{
+    // CF_TEXT as it is: no CR is added before the line feeds. The clipboard
+    // owns the memory once SetClipboardData has taken it.
+    HGLOBAL memoire = GlobalAlloc(GMEM_MOVEABLE, texte.size() + 1);
+    if (!memoire) return;
+    char* copie = static_cast<char*>(GlobalLock(memoire));
+    std::memcpy(copie, texte.c_str(), texte.size() + 1);
+    GlobalUnlock(memoire);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(memoire);
+        return;
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_TEXT, memoire)) GlobalFree(memoire);
+    CloseClipboard();
+}
+
+std::wstring versUtf16(const std::string& utf8)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                      nullptr, 0);
+    std::wstring large(n, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &large[0], n);
+    return large;
+}
+
+std::FILE* ouvrirFichier(const std::string& chemin, const char* mode)
+{
+    return _wfopen(versUtf16(chemin).c_str(), versUtf16(mode).c_str());
+}
+
+#else
 
 void appliquerIcone(Fl_Window* fenetre)
 {
@@ -20,3 +72,10 @@ void copierPressePapiers(const std::string& texte)
     // The toolkit keeps its own copy and serves it to whoever asks.
     Fl::copy(texte.data(), static_cast<int>(texte.size()), 1);
 }
+
+std::FILE* ouvrirFichier(const std::string& chemin, const char* mode)
+{
+    return std::fopen(chemin.c_str(), mode);    // POSIX names are bytes: UTF-8 as it is
+}
+
+#endif

@@ -1,18 +1,31 @@
-// What the program asks of the desktop: the window icon, and the system
-// clipboard through which other programs read what the grids copy.
+// What the program asks of the operating system: the window icon, the system
+// clipboard through which other programs read what the grids copy, and files
+// opened by the names that the file chooser gives. Windows and X11 each have
+// their own branch of every function here.
 #ifndef PLATEFORME_H
 #define PLATEFORME_H
 
+#include <cstdio>
 #include <string>
 
 class Fl_Window;
 
 // Gives the window the program icon; call before the window is shown, so
-// that the window manager finds it (_NET_WM_ICON on X11).
+// that the desktop finds it (_NET_WM_ICON on X11, the window class's icon on
+// Windows).
 void appliquerIcone(Fl_Window* fenetre);
 
 // Replaces the system clipboard's contents (the CLIPBOARD selection on X11,
 // the one that "Paste" menus read) with exactly that text, as plain text.
 void copierPressePapiers(const std::string& texte);
+
+// Opens a file as std::fopen does; the name is UTF-8, as the file chooser
+// gives it, so that names with accents or non-Latin letters work everywhere.
+std::FILE* ouvrirFichier(const std::string& chemin, const char* mode);
+
+#ifdef _WIN32
+// A UTF-8 name as the wide-character file functions of Windows take it.
+std::wstring versUtf16(const std::string& utf8);
+#endif
 
 #endif

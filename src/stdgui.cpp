@@ -4,6 +4,7 @@
 #include "dialogue.h"
 #include "graphe.h"
 #include "matrice.h"
+#include "plateforme.h"
 #include "tableau.h"
 
 #include <FL/Fl_File_Chooser.H>
@@ -379,7 +380,7 @@ constexpr std::size_t ENTETE_SIGNIFICATIF = 15;
 
 Lecture lireFichierStandard(const std::string& chemin, Tableau* t)
 {
-    std::FILE* f = std::fopen(chemin.c_str(), "rb");
+    std::FILE* f = ouvrirFichier(chemin, "rb");
     if (!f) return Lecture::Inaccessible;
     const bool reconnu = lireEntete(f, enteteStandard, ENTETE_SIGNIFICATIF, LONGUEUR_ENTETE);
     if (reconnu) lireCellules(f, t);

@@ -18,8 +18,6 @@
 #include "stdgui.h"
 #include "tableau.h"
 
-#include <stdlib.h>
-
 #include <clocale>
 #include <cstring>
 #include <deque>
@@ -27,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,20 @@ class LocaleTemporaire {
 public:
     explicit LocaleTemporaire(const char* nom)
     {
-        actif = std::setlocale(LC_ALL, nom) != nullptr;
+        actif = std::setlocale(LC_ALL, nomSysteme(nom)) != nullptr;
     }
     ~LocaleTemporaire() { std::setlocale(LC_ALL, "C"); }
     bool actif;
+
+private:
+    // Windows names its locales after the language and the country.
+    static const char* nomSysteme(const char* nom)
+    {
+#ifdef _WIN32
+        if (std::strcmp(nom, "fr_FR.UTF-8") == 0) return "French_France.1252";
+#endif
+        return nom;
+    }
 };
 
 #define EXIGER_LOCALE(loc) \
@@ -119,6 +128,16 @@ inline int envoyerToucheFenetre(Fl_Window* f, int touche, const char* texte = ""
     return Fl::handle(FL_KEYBOARD, f);
 }
 
+// Synthesized events leave the time of the last real X event, and the X server
+// ignores a claim on the clipboard older than another program's: the next
+// copy claims it now (CurrentTime). Windows hands the clipboard over at once.
+inline void revendiquerPressePapiersMaintenant()
+{
+#ifndef _WIN32
+    fl_event_time = 0;
+#endif
+}
+
 // Shows a window and lets the server map it, so that it can take the focus.
 inline void montrer(Fl_Window* f)
 {
@@ -172,17 +191,23 @@ private:
 };
 
 // A fresh folder under the system's temporary folder, removed with its content.
+// Paths are UTF-8, as the program's file functions take them.
 class DossierTemporaire {
 public:
     DossierTemporaire()
     {
-        std::string modele = (std::filesystem::temp_directory_path() / "stdcurve.XXXXXX").string();
-        chemin = mkdtemp(&modele[0]) ? modele : std::string();
+        std::random_device alea;
+        const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+        for (int essai = 0; essai < 100 && chemin.empty(); ++essai) {
+            const std::filesystem::path p = tmp / ("stdcurve." + std::to_string(alea()));
+            std::error_code erreur;
+            if (std::filesystem::create_directory(p, erreur)) chemin = p.u8string();
+        }
     }
     ~DossierTemporaire()
     {
         std::error_code ignore;
-        if (!chemin.empty()) std::filesystem::remove_all(chemin, ignore);
+        if (!chemin.empty()) std::filesystem::remove_all(std::filesystem::u8path(chemin), ignore);
     }
     std::string operator/(const std::string& nom) const { return chemin + "/" + nom; }
     std::string chemin;
@@ -190,14 +215,14 @@ public:
 
 inline std::vector<unsigned char> lireOctets(const std::string& chemin)
 {
-    std::ifstream f(chemin, std::ios::binary);
+    std::ifstream f(std::filesystem::u8path(chemin), std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(f),
                                       std::istreambuf_iterator<char>());
 }
 
 inline void ecrireOctets(const std::string& chemin, const std::vector<unsigned char>& octets)
 {
-    std::ofstream f(chemin, std::ios::binary);
+    std::ofstream f(std::filesystem::u8path(chemin), std::ios::binary);
     f.write(reinterpret_cast<const char*>(octets.data()),
             static_cast<std::streamsize>(octets.size()));
 }

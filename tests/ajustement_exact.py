@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Recomputes in exact rational arithmetic every fit that ajustement_sortie prints.
 
-Usage: ajustement_exact.py <path of ajustement_sortie>
+Usage: ajustement_exact.py [emulator...] <path of ajustement_sortie>
+(the Windows build runs it as: ajustement_exact.py wine ajustement_sortie.exe)
 
 For each case the two least-squares passes are solved exactly (normal equations,
 Gaussian elimination on Fractions), the coefficients and the errors get the
@@ -134,10 +135,10 @@ def lire_cas(texte):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: ajustement_exact.py <ajustement_sortie>", file=sys.stderr)
+    if len(sys.argv) < 2:
+        print("usage: ajustement_exact.py [emulator...] <ajustement_sortie>", file=sys.stderr)
         return 2
-    sortie = subprocess.run([sys.argv[1]], check=True, capture_output=True, text=True).stdout
+    sortie = subprocess.run(sys.argv[1:], check=True, capture_output=True, text=True).stdout
     reussis = echecs = 0
     for c in lire_cas(sortie):
         b, e = attendu(c["degre"], c["x"], c["y"])

@@ -15,12 +15,14 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <signal.h>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
@@ -100,8 +102,8 @@ std::vector<std::string> contenu(Tableau* t)
 std::vector<std::string> fichiersDe(const std::string& dossier)
 {
     std::vector<std::string> noms;
-    for (const auto& e : std::filesystem::directory_iterator(dossier))
-        noms.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::u8path(dossier)))
+        noms.push_back(e.path().filename().u8string());
     std::sort(noms.begin(), noms.end());
     return noms;
 }
@@ -358,6 +360,7 @@ TEST(FichierStandard, LogarithmsSavedUnderLnComeBackAsPlainConcentrations)
 
 // ------------------------------------------------------------ saves that fail
 
+#ifndef _WIN32
 namespace {
 
 // A limit on the size of the files this process writes: past it a write fails.
@@ -383,6 +386,7 @@ private:
 };
 
 } // namespace
+#endif
 
 TEST(Sauvegarde, AFailedSaveSaysSoAndLeavesTheOldFileAsItWas)
 {
@@ -394,11 +398,13 @@ TEST(Sauvegarde, AFailedSaveSaysSoAndLeavesTheOldFileAsItWas)
     struct Cas {
         const char* nom;
         std::string chemin;
-        rlim_t limite;    // 0: none
+        std::size_t limite;    // 0: none; Windows has no such limit to cut a write short
     } table[] = {
         {"folder missing", dossier / "absent/s.std", 0},
         {"target is a folder", dossier / "dossier", 0},
+#ifndef _WIN32
         {"write cut short", dossier / "ancien.std", 100},
+#endif
     };
     for (const Cas& c : table) {
         SCOPED_TRACE(c.nom);
@@ -407,10 +413,14 @@ TEST(Sauvegarde, AFailedSaveSaysSoAndLeavesTheOldFileAsItWas)
         saisirCinqStandards(gui.gui);
         curfit(gui.gui);
         dialogues.chemins = {c.chemin};
+#ifndef _WIN32
         {
             std::unique_ptr<TailleLimitee> limite(c.limite ? new TailleLimitee(c.limite) : nullptr);
             saveStandardFileCb(nullptr, gui.gui);
         }
+#else
+        saveStandardFileCb(nullptr, gui.gui);
+#endif
         EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
         EXPECT_EQ(lireOctets(dossier / "ancien.std"), ancien);
         EXPECT_TRUE(std::filesystem::is_directory(dossier / "dossier"));
@@ -419,6 +429,7 @@ TEST(Sauvegarde, AFailedSaveSaysSoAndLeavesTheOldFileAsItWas)
     }
 }
 
+#ifndef _WIN32
 TEST(Sauvegarde, ReplacesTheFileBehindALinkAndKeepsItsPermissions)
 {
     DossierTemporaire dossier;
@@ -437,6 +448,8 @@ TEST(Sauvegarde, ReplacesTheFileBehindALinkAndKeepsItsPermissions)
     ASSERT_EQ(stat(cible.c_str(), &etat), 0);
     EXPECT_EQ(etat.st_mode & 07777, 0640u);
 }
+
+#endif
 
 // The new content is written beside the target under a short name of its own:
 // a target name near the system's 255-byte limit still saves.
@@ -766,6 +779,42 @@ TEST(FichierData, SaveFailuresAndRowsBeyond255AreReported)
     EXPECT_EQ(fichier[16], 2);
     for (const CelluleLue& c : records(fichier, 17)) EXPECT_EQ(c.ligne, 255);
     EXPECT_EQ(records(fichier, 17).size(), 5u);
+}
+
+// ------------------------------------------------------------ names beyond ASCII
+
+// The chooser gives names in UTF-8: a name with accents or in another script
+// saves under exactly that name, through both windows' menus, and reads back.
+TEST(NomsDeFichiers, AccentsAndOtherScriptsSaveAndReadBack)
+{
+    DossierTemporaire dossier;
+    const std::string noms[] = {"étalons – mars.std", "標準曲線.std", "Проба № 2.dat"};
+    for (const std::string& nom : noms) {
+        SCOPED_TRACE(nom);
+        const std::string chemin = dossier / nom;
+        DialoguesSimules dialogues;
+        dialogues.chemins = {chemin, chemin};
+        if (nom.substr(nom.size() - 4) == ".std") {
+            FenetreStandards source, lecteur;
+            source->tableau->setValeur(2, 1, 2.5);
+            saveStandardFileCb(nullptr, source.gui);
+            EXPECT_EQ(lireOctets(chemin), enteteStandard + record(2.5, 2, 1));
+            readStandardFileCb(nullptr, lecteur.gui);
+            ASSERT_NE(lecteur->tableau->getValeur(2, 1), nullptr);
+            EXPECT_EQ(*lecteur->tableau->getValeur(2, 1), 2.5);
+        } else {
+            Evaluation source(3), lecteur(0);
+            source.entrer(1, 1, "4");
+            saveDataFileCb(nullptr, source.d.get());
+            readDataFileCb(nullptr, lecteur.d.get());
+            EXPECT_EQ(lecteur.d->transformation, 3);
+            ASSERT_NE(lecteur.d->tableau->getValeur(1, 1), nullptr);
+            EXPECT_EQ(*lecteur.d->tableau->getValeur(1, 1), 4);
+        }
+        EXPECT_TRUE(dialogues.alertes.empty());
+        EXPECT_EQ(fichiersDe(dossier.chemin), std::vector<std::string>{nom});
+        std::filesystem::remove(std::filesystem::u8path(chemin));
+    }
 }
 
 // ------------------------------------------------------------ the real file chooser

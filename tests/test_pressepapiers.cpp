@@ -1,6 +1,6 @@
 // Copy and paste: the text a grid puts on the system clipboard, the paste
 // event's field rules, the pop-up menu, and the exchange with another
-// program through the real X server.
+// program through the real X server (through the Win32 clipboard on Windows).
 #include <gtest/gtest.h>
 
 #include "aide_gui.h"
@@ -8,8 +8,10 @@
 
 #include <FL/Fl_Double_Window.H>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -86,13 +88,13 @@ struct Grille {
 // event time; 0 (CurrentTime) keeps the X server from ignoring the claim.
 void copierDansLePressePapiers(const std::string& texte)
 {
-    fl_event_time = 0;
+    revendiquerPressePapiersMaintenant();
     Fl::copy(texte.data(), static_cast<int>(texte.size()), 1);
 }
 
 void copierGrille(Tableau* t)
 {
-    fl_event_time = 0;
+    revendiquerPressePapiersMaintenant();
     t->copier();
 }
 
@@ -120,6 +122,7 @@ std::optional<std::string> lirePressePapiers()
     return r.texte;
 }
 
+#ifndef _WIN32
 // Runs a command that reads a selection and gives its output, pumping the
 // event loop meanwhile: this process owns the selection and must serve it.
 std::string lireAvecXclip(const char* selection)
@@ -169,6 +172,48 @@ bool ecrireAvecXclip(const std::string& texte)
     }
     return false;
 }
+
+// The clipboard's text as another program reads it.
+std::string lireCommeUnAutreProgramme()
+{
+    return lireAvecXclip("clipboard");
+}
+
+// Another program puts that text on the clipboard.
+bool ecrireCommeUnAutreProgramme(const std::string& texte)
+{
+    return ecrireAvecXclip(texte);
+}
+
+#else
+
+// The clipboard's 8-bit text (CF_TEXT) as any Windows program reads it.
+std::string lireCommeUnAutreProgramme()
+{
+    if (!OpenClipboard(nullptr)) return "<clipboard busy>";
+    std::string lu = "<no text>";
+    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+        lu = static_cast<const char*>(GlobalLock(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return lu;
+}
+
+// Another program puts that text on the clipboard as CF_TEXT.
+bool ecrireCommeUnAutreProgramme(const std::string& texte)
+{
+    HGLOBAL memoire = GlobalAlloc(GMEM_MOVEABLE, texte.size() + 1);
+    std::memcpy(GlobalLock(memoire), texte.c_str(), texte.size() + 1);
+    GlobalUnlock(memoire);
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    const bool pris = SetClipboardData(CF_TEXT, memoire) != nullptr;
+    CloseClipboard();
+    return pris;
+}
+
+#endif
 
 using Valeurs = std::map<std::pair<int, int>, double>;
 
@@ -521,8 +566,10 @@ TEST(PressePapiers, UnAutreProgrammeLitLaCopie)
     g.glisser(dansCellule(1, 1), dansCellule(4, 3));
     copierGrille(g.tableau);
     const std::string attendu = "1,5\t-2\t\n\t\t0,001\n1e-300\t\t\n\t1,23457e+08\t\n";
-    EXPECT_EQ(lireAvecXclip("clipboard"), attendu);
+    EXPECT_EQ(lireCommeUnAutreProgramme(), attendu) << "exactly the text: no CR before the line feeds";
+#ifndef _WIN32
     EXPECT_NE(lireAvecXclip("primary"), attendu);
+#endif
 }
 
 // Text that another program put on the clipboard with a spreadsheet's CR LF
@@ -534,9 +581,10 @@ TEST(PressePapiers, CollerCeQuUnAutreProgrammeACopie)
     remplir(t, {{{2, 2}, 9}});
     g.presser(dansCellule(1, 1));
     g.appels = 0;
-    ASSERT_TRUE(ecrireAvecXclip("1\t2\r\n3\t\r\n4\r5\t6\r\n")) << "xclip did not take the clipboard";
+    ASSERT_TRUE(ecrireCommeUnAutreProgramme("1\t2\r\n3\t\r\n4\r5\t6\r\n"))
+        << "the other program did not take the clipboard";
 
-    fl_event_time = 0;
+    revendiquerPressePapiersMaintenant();
     Fl::paste(*t, 1);
     for (int i = 0; i < 500 && g.appels < 6; ++i) Fl::wait(0.01);
     EXPECT_EQ(g.appels, 6);

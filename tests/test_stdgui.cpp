@@ -10,7 +10,9 @@
 #include "stdgui.h"
 #include "tableau.h"
 
+#ifndef _WIN32
 #include <X11/Xatom.h>
+#endif
 
 #include <cmath>
 #include <memory>
@@ -302,6 +304,7 @@ TEST_F(StdGuiTest, ResizingGivesTheRoomToThePlotAndTheGrid)
 
 // ------------------------------------------------------------ the icon
 
+#ifndef _WIN32
 TEST_F(StdGuiTest, ShownWindowCarriesTheIconForTheWindowManager)
 {
     appliquerIcone(gui->fenetre);
@@ -331,6 +334,52 @@ TEST_F(StdGuiTest, ShownWindowCarriesTheIconForTheWindowManager)
     XFree(donnees);
     gui->fenetre->hide();
 }
+
+#else
+// The window shows icon group 1 of the program's resources at the 32 by 32
+// size of a window icon, not the system's default application icon.
+TEST_F(StdGuiTest, ShownWindowCarriesTheProgramsIcon)
+{
+    // Windows takes a window class's icon from the first window shown with
+    // that class: a class of its own, as the program's first window has.
+    gui->fenetre->xclass("stdcurve-icone");
+    appliquerIcone(gui->fenetre);
+    gui->fenetre->show();
+    pomper();
+    HICON icone = reinterpret_cast<HICON>(GetClassLongPtrW(fl_xid(gui->fenetre), GCLP_HICON));
+    ASSERT_NE(icone, nullptr);
+    EXPECT_EQ(icone, LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1)));
+    EXPECT_NE(icone, LoadIconA(nullptr, IDI_APPLICATION));
+
+    ICONINFO info;
+    ASSERT_TRUE(GetIconInfo(icone, &info));
+    BITMAP bitmap;
+    ASSERT_NE(GetObjectA(info.hbmColor, sizeof bitmap, &bitmap), 0);
+    EXPECT_EQ(bitmap.bmWidth, 32);
+    EXPECT_EQ(bitmap.bmHeight, 32);
+    // The picture is not blank: the field is white and the curve is not.
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = 32;
+    format.bmiHeader.biHeight = -32;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<unsigned> pixels(32 * 32);
+    EXPECT_EQ(GetDIBits(dc, info.hbmColor, 0, 32, pixels.data(), &format, DIB_RGB_COLORS), 32);
+    DeleteDC(dc);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    bool blanc = false, autre = false;
+    for (unsigned p : pixels) {
+        if ((p & 0xFFFFFFu) == 0xFFFFFFu) blanc = true; else autre = true;
+    }
+    EXPECT_TRUE(blanc);
+    EXPECT_TRUE(autre);
+    gui->fenetre->hide();
+}
+#endif
 
 // ------------------------------------------------------------ the fit
 
@@ -613,7 +662,7 @@ void selectionner(Tableau* t, int ligne1, int colonne1, int ligne2, int colonne2
 // Copies the range through `copier`, then pastes it at (ligne, 1) through `coller`.
 void copierColler(Tableau* t, void* data, Fl_Callback* copier, Fl_Callback* coller, int ligne)
 {
-    fl_event_time = 0;    // synthesized events: claim the clipboard now, not at the last X event
+    revendiquerPressePapiersMaintenant();
     copier(nullptr, data);
     t->ligneCourante = ligne;
     t->colonneCourante = 1;
