@@ -6,10 +6,7 @@
 #include "tableau.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,58 +33,6 @@ double decoderDouble(const unsigned char* octets)
 bool adressable(int ligne, int colonne)
 {
     return ligne >= 1 && ligne <= NUMERO_MAX && colonne >= 1 && colonne <= NUMERO_MAX;
-}
-
-// A save replaces a symbolic link's target, not the link itself.
-std::string cheminReel(const std::string& chemin)
-{
-    char* reel = realpath(chemin.c_str(), nullptr);
-    if (!reel) return chemin;    // no file there yet
-    std::string r = reel;
-    std::free(reel);
-    return r;
-}
-
-// A file the user may not write keeps its content, as opening it with "wb"
-// would have failed.
-bool remplacable(const std::string& chemin)
-{
-    return access(chemin.c_str(), F_OK) != 0 || access(chemin.c_str(), W_OK) == 0;
-}
-
-// The permissions that opening with "wb" would have left: those of the file
-// being replaced, or the usual ones of a new file.
-mode_t modeVoulu(const std::string& chemin)
-{
-    struct stat etat;
-    if (stat(chemin.c_str(), &etat) == 0) return etat.st_mode & 07777;
-    const mode_t masque = umask(0);
-    umask(masque);
-    return 0666 & ~masque;
-}
-
-// A name for the new content in the target's own folder, so that the rename
-// stays within one file system; short, so that a long target name still fits.
-std::string fichierTemporaireVoisin(const std::string& cible)
-{
-    const std::string::size_type barre = cible.rfind('/');
-    const std::string dossier = barre == std::string::npos ? "" : cible.substr(0, barre + 1);
-    return dossier + ".stdcurve-XXXXXX";
-}
-
-bool ecrireTout(int fd, const std::vector<unsigned char>& octets, mode_t mode)
-{
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        return false;
-    }
-    bool ok = std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fchmod(fd, mode) == 0 && ok;
-    ok = fsync(fd) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
 }
 
 } // namespace
@@ -136,22 +81,168 @@ bool lireEntete(std::FILE* f, const char* attendu, std::size_t significatifs,
     return n >= significatifs && std::memcmp(lu.data(), attendu, significatifs) == 0;
 }
 
-bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char>& octets)
-{
-    const std::string cible = cheminReel(chemin);
-    if (!remplacable(cible)) return false;
-    const mode_t mode = modeVoulu(cible);
-    std::string temporaire = fichierTemporaireVoisin(cible);
-    const int fd = mkstemp(&temporaire[0]);
-    if (fd < 0) return false;
-    const bool ok = ecrireTout(fd, octets, mode)
-                    && std::rename(temporaire.c_str(), cible.c_str()) == 0;
-    if (!ok) unlink(temporaire.c_str());
-    return ok;
-}
-
 void signalerSauvegarde(const Sauvegarde& s)
 {
     if (!s.ecrite) alerte("FILE ERROR");
     else if (s.cellulesOmises > 0) alerte("Cells beyond row or column 255 were not saved.");
+}
+
+// ------------------------------------------------------------ replacing a saved file, POSIX
+//
+// A file is replaced by renaming a completely written new one over it only
+// when the new file can carry the old one's owner, group and mode and no
+// other name shares the old one; otherwise the existing file is rewritten in
+// place, so that a colleague's group-writable file, a hard link or a file in
+// a folder where the user may not create files stays the file it was.
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SAUTS_MAX = 40;    // symbolic links followed before giving up, as the kernel does
+
+std::string dossierDe(const std::string& chemin)
+{
+    const std::string::size_type barre = chemin.rfind('/');
+    return barre == std::string::npos ? std::string() : chemin.substr(0, barre + 1);
+}
+
+// The file a chain of symbolic links ends at, even one that does not exist
+// yet: a link made ahead for a new file gets that file, not a replaced link.
+std::string cheminCible(std::string chemin)
+{
+    for (int saut = 0; saut < SAUTS_MAX; ++saut) {
+        struct stat etat;
+        if (lstat(chemin.c_str(), &etat) != 0 || !S_ISLNK(etat.st_mode)) return chemin;
+        char lien[PATH_MAX];
+        const ssize_t n = readlink(chemin.c_str(), lien, sizeof lien);
+        if (n < 0 || n == static_cast<ssize_t>(sizeof lien)) return chemin;
+        const std::string suite(lien, static_cast<std::size_t>(n));
+        chemin = suite[0] == '/' ? suite : dossierDe(chemin) + suite;
+    }
+    return chemin;    // a loop: still a link, which the save refuses
+}
+
+bool ecrireTout(int fd, const std::vector<unsigned char>& octets)
+{
+    std::size_t fait = 0;
+    while (fait < octets.size()) {
+        const ssize_t n = write(fd, octets.data() + fait, octets.size() - fait);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        fait += static_cast<std::size_t>(n);
+    }
+    return fsync(fd) == 0;
+}
+
+bool ecrireEtFermer(int fd, const std::vector<unsigned char>& octets)
+{
+    const bool ecrit = ecrireTout(fd, octets);
+    return close(fd) == 0 && ecrit;
+}
+
+// Truncates the existing file and writes it anew: its inode, and with it its
+// owner, group, mode and other names, stay what they were.
+bool ecrireSurPlace(const std::string& cible, const std::vector<unsigned char>& octets)
+{
+    const int fd = open(cible.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    return fd >= 0 && ecrireEtFermer(fd, octets);
+}
+
+// Creates a file where none is, for a folder that cannot be synced.
+bool creerSurPlace(const std::string& cible, const std::vector<unsigned char>& octets)
+{
+    const int fd = open(cible.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (ecrireEtFermer(fd, octets)) return true;
+    unlink(cible.c_str());
+    return false;
+}
+
+mode_t modeNouveauFichier()
+{
+    const mode_t masque = umask(0);
+    umask(masque);
+    return 0666 & ~masque;
+}
+
+// Gives the new file the old one's owner, group and mode, as far as the user
+// may; true when it now has all three.
+bool prendreIdentite(int fd, const struct stat& ancien)
+{
+    if (fchown(fd, ancien.st_uid, ancien.st_gid) != 0 && errno != EPERM) return false;
+    if (fchmod(fd, ancien.st_mode & 07777) != 0) return false;
+    struct stat nouveau;
+    return fstat(fd, &nouveau) == 0 && nouveau.st_uid == ancien.st_uid
+           && nouveau.st_gid == ancien.st_gid
+           && (nouveau.st_mode & 07777) == (ancien.st_mode & 07777);
+}
+
+enum class Renommage { Fait, Echoue, Impossible };
+
+// Writes a new file beside the target under a short name of its own (a
+// target name near the system's limit still fits), renames it over the
+// target, then syncs the folder so that the new name, not only the new
+// content, is on disk. Impossible when the folder cannot be synced, lets
+// the user create no file, or the new file cannot take the old one's
+// identity: the caller then writes in place, and nothing is left behind.
+Renommage remplacerParRenommage(const std::string& cible, const struct stat* ancien,
+                                const std::vector<unsigned char>& octets)
+{
+    const std::string dossier = dossierDe(cible);
+    const int fdDossier = open(dossier.empty() ? "." : dossier.c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDossier < 0) return Renommage::Impossible;
+    std::string temporaire = dossier + ".stdcurve-XXXXXX";
+    const int fd = mkstemp(&temporaire[0]);
+    if (fd < 0) {
+        const bool interdit = errno == EACCES || errno == EPERM;
+        close(fdDossier);
+        return interdit ? Renommage::Impossible : Renommage::Echoue;
+    }
+    const bool identite = ancien ? prendreIdentite(fd, *ancien)
+                                 : fchmod(fd, modeNouveauFichier()) == 0;
+    Renommage r = Renommage::Impossible;
+    if (!identite) close(fd);
+    else if (!ecrireEtFermer(fd, octets)
+             || std::rename(temporaire.c_str(), cible.c_str()) != 0)
+        r = Renommage::Echoue;
+    else
+        r = fsync(fdDossier) == 0 ? Renommage::Fait : Renommage::Echoue;
+    if (r != Renommage::Fait) unlink(temporaire.c_str());
+    close(fdDossier);
+    return r;
+}
+
+bool creerFichier(const std::string& cible, const std::vector<unsigned char>& octets)
+{
+    const Renommage r = remplacerParRenommage(cible, nullptr, octets);
+    return r == Renommage::Fait || (r == Renommage::Impossible && creerSurPlace(cible, octets));
+}
+
+bool remplacerExistant(const std::string& cible, const struct stat& ancien,
+                       const std::vector<unsigned char>& octets)
+{
+    // A file the user may not write keeps its content, even where the
+    // folder would let a rename replace it.
+    if (faccessat(AT_FDCWD, cible.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    if (ancien.st_nlink == 1) {
+        const Renommage r = remplacerParRenommage(cible, &ancien, octets);
+        if (r != Renommage::Impossible) return r == Renommage::Fait;
+    }
+    return ecrireSurPlace(cible, octets);
+}
+
+} // namespace
+
+bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char>& octets)
+{
+    const std::string cible = cheminCible(chemin);
+    struct stat ancien;
+    if (lstat(cible.c_str(), &ancien) != 0) return errno == ENOENT && creerFichier(cible, octets);
+    return S_ISREG(ancien.st_mode) && remplacerExistant(cible, ancien, octets);
 }
