@@ -6,10 +6,7 @@
 #include "tableau.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,58 +33,6 @@ double decoderDouble(const unsigned char* octets)
 bool adressable(int ligne, int colonne)
 {
     return ligne >= 1 && ligne <= NUMERO_MAX && colonne >= 1 && colonne <= NUMERO_MAX;
-}
-
-// A save replaces a symbolic link's target, not the link itself.
-std::string cheminReel(const std::string& chemin)
-{
-    char* reel = realpath(chemin.c_str(), nullptr);
-    if (!reel) return chemin;    // no file there yet
-    std::string r = reel;
-    std::free(reel);
-    return r;
-}
-
-// A file the user may not write keeps its content, as opening it with "wb"
-// would have failed.
-bool remplacable(const std::string& chemin)
-{
-    return access(chemin.c_str(), F_OK) != 0 || access(chemin.c_str(), W_OK) == 0;
-}
-
-// The permissions that opening with "wb" would have left: those of the file
-// being replaced, or the usual ones of a new file.
-mode_t modeVoulu(const std::string& chemin)
-{
-    struct stat etat;
-    if (stat(chemin.c_str(), &etat) == 0) return etat.st_mode & 07777;
-    const mode_t masque = umask(0);
-    umask(masque);
-    return 0666 & ~masque;
-}
-
-// A name for the new content in the target's own folder, so that the rename
-// stays within one file system; short, so that a long target name still fits.
-std::string fichierTemporaireVoisin(const std::string& cible)
-{
-    const std::string::size_type barre = cible.rfind('/');
-    const std::string dossier = barre == std::string::npos ? "" : cible.substr(0, barre + 1);
-    return dossier + ".stdcurve-XXXXXX";
-}
-
-bool ecrireTout(int fd, const std::vector<unsigned char>& octets, mode_t mode)
-{
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        return false;
-    }
-    bool ok = std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fchmod(fd, mode) == 0 && ok;
-    ok = fsync(fd) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
 }
 
 } // namespace
@@ -136,22 +81,287 @@ bool lireEntete(std::FILE* f, const char* attendu, std::size_t significatifs,
     return n >= significatifs && std::memcmp(lu.data(), attendu, significatifs) == 0;
 }
 
-bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char>& octets)
-{
-    const std::string cible = cheminReel(chemin);
-    if (!remplacable(cible)) return false;
-    const mode_t mode = modeVoulu(cible);
-    std::string temporaire = fichierTemporaireVoisin(cible);
-    const int fd = mkstemp(&temporaire[0]);
-    if (fd < 0) return false;
-    const bool ok = ecrireTout(fd, octets, mode)
-                    && std::rename(temporaire.c_str(), cible.c_str()) == 0;
-    if (!ok) unlink(temporaire.c_str());
-    return ok;
-}
-
 void signalerSauvegarde(const Sauvegarde& s)
 {
     if (!s.ecrite) alerte("FILE ERROR");
     else if (s.cellulesOmises > 0) alerte("Cells beyond row or column 255 were not saved.");
 }
+
+#ifndef _WIN32
+
+// ------------------------------------------------------------ replacing a saved file, POSIX
+//
+// A file is replaced by renaming a completely written new one over it only
+// when the new file can carry the old one's owner, group and mode and no
+// other name shares the old one; otherwise the existing file is rewritten in
+// place, so that a colleague's group-writable file, a hard link or a file in
+// a folder where the user may not create files stays the file it was.
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SAUTS_MAX = 40;    // symbolic links followed before giving up, as the kernel does
+
+std::string dossierDe(const std::string& chemin)
+{
+    const std::string::size_type barre = chemin.rfind('/');
+    return barre == std::string::npos ? std::string() : chemin.substr(0, barre + 1);
+}
+
+// The file a chain of symbolic links ends at, even one that does not exist
+// yet: a link made ahead for a new file gets that file, not a replaced link.
+std::string cheminCible(std::string chemin)
+{
+    for (int saut = 0; saut < SAUTS_MAX; ++saut) {
+        struct stat etat;
+        if (lstat(chemin.c_str(), &etat) != 0 || !S_ISLNK(etat.st_mode)) return chemin;
+        char lien[PATH_MAX];
+        const ssize_t n = readlink(chemin.c_str(), lien, sizeof lien);
+        if (n < 0 || n == static_cast<ssize_t>(sizeof lien)) return chemin;
+        const std::string suite(lien, static_cast<std::size_t>(n));
+        chemin = suite[0] == '/' ? suite : dossierDe(chemin) + suite;
+    }
+    return chemin;    // a loop: still a link, which the save refuses
+}
+
+bool ecrireTout(int fd, const std::vector<unsigned char>& octets)
+{
+    std::size_t fait = 0;
+    while (fait < octets.size()) {
+        const ssize_t n = write(fd, octets.data() + fait, octets.size() - fait);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        fait += static_cast<std::size_t>(n);
+    }
+    return fsync(fd) == 0;
+}
+
+bool ecrireEtFermer(int fd, const std::vector<unsigned char>& octets)
+{
+    const bool ecrit = ecrireTout(fd, octets);
+    return close(fd) == 0 && ecrit;
+}
+
+// Truncates the existing file and writes it anew: its inode, and with it its
+// owner, group, mode and other names, stay what they were.
+bool ecrireSurPlace(const std::string& cible, const std::vector<unsigned char>& octets)
+{
+    const int fd = open(cible.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    return fd >= 0 && ecrireEtFermer(fd, octets);
+}
+
+// Creates a file where none is, for a folder that cannot be synced.
+bool creerSurPlace(const std::string& cible, const std::vector<unsigned char>& octets)
+{
+    const int fd = open(cible.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (ecrireEtFermer(fd, octets)) return true;
+    unlink(cible.c_str());
+    return false;
+}
+
+mode_t modeNouveauFichier()
+{
+    const mode_t masque = umask(0);
+    umask(masque);
+    return 0666 & ~masque;
+}
+
+// Gives the new file the old one's owner, group and mode, as far as the user
+// may; true when it now has all three.
+bool prendreIdentite(int fd, const struct stat& ancien)
+{
+    if (fchown(fd, ancien.st_uid, ancien.st_gid) != 0 && errno != EPERM) return false;
+    if (fchmod(fd, ancien.st_mode & 07777) != 0) return false;
+    struct stat nouveau;
+    return fstat(fd, &nouveau) == 0 && nouveau.st_uid == ancien.st_uid
+           && nouveau.st_gid == ancien.st_gid
+           && (nouveau.st_mode & 07777) == (ancien.st_mode & 07777);
+}
+
+enum class Renommage { Fait, Echoue, Impossible };
+
+// Writes a new file beside the target under a short name of its own (a
+// target name near the system's limit still fits), renames it over the
+// target, then syncs the folder so that the new name, not only the new
+// content, is on disk. Impossible when the folder cannot be synced, lets
+// the user create no file, or the new file cannot take the old one's
+// identity: the caller then writes in place, and nothing is left behind.
+Renommage remplacerParRenommage(const std::string& cible, const struct stat* ancien,
+                                const std::vector<unsigned char>& octets)
+{
+    const std::string dossier = dossierDe(cible);
+    const int fdDossier = open(dossier.empty() ? "." : dossier.c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDossier < 0) return Renommage::Impossible;
+    std::string temporaire = dossier + ".stdcurve-XXXXXX";
+    const int fd = mkstemp(&temporaire[0]);
+    if (fd < 0) {
+        const bool interdit = errno == EACCES || errno == EPERM;
+        close(fdDossier);
+        return interdit ? Renommage::Impossible : Renommage::Echoue;
+    }
+    const bool identite = ancien ? prendreIdentite(fd, *ancien)
+                                 : fchmod(fd, modeNouveauFichier()) == 0;
+    Renommage r = Renommage::Impossible;
+    if (!identite) close(fd);
+    else if (!ecrireEtFermer(fd, octets)
+             || std::rename(temporaire.c_str(), cible.c_str()) != 0)
+        r = Renommage::Echoue;
+    else
+        r = fsync(fdDossier) == 0 ? Renommage::Fait : Renommage::Echoue;
+    if (r != Renommage::Fait) unlink(temporaire.c_str());
+    close(fdDossier);
+    return r;
+}
+
+bool creerFichier(const std::string& cible, const std::vector<unsigned char>& octets)
+{
+    const Renommage r = remplacerParRenommage(cible, nullptr, octets);
+    return r == Renommage::Fait || (r == Renommage::Impossible && creerSurPlace(cible, octets));
+}
+
+bool remplacerExistant(const std::string& cible, const struct stat& ancien,
+                       const std::vector<unsigned char>& octets)
+{
+    // A file the user may not write keeps its content, even where the
+    // folder would let a rename replace it.
+    if (faccessat(AT_FDCWD, cible.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    if (ancien.st_nlink == 1) {
+        const Renommage r = remplacerParRenommage(cible, &ancien, octets);
+        if (r != Renommage::Impossible) return r == Renommage::Fait;
+    }
+    return ecrireSurPlace(cible, octets);
+}
+
+} // namespace
+
+bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char>& octets)
+{
+    const std::string cible = cheminCible(chemin);
+    struct stat ancien;
+    if (lstat(cible.c_str(), &ancien) != 0) return errno == ENOENT && creerFichier(cible, octets);
+    return S_ISREG(ancien.st_mode) && remplacerExistant(cible, ancien, octets);
+}
+
+#else
+
+// ------------------------------------------------------------ replacing a saved file, Windows
+//
+// Names are UTF-8 and go to the wide-character functions as UTF-16. A new
+// file is written beside the target and flushed to disk; ReplaceFileW then
+// puts it in the target's place, keeping the old file's attributes and
+// security, or MoveFileExW with write-through gives it the target's name when
+// there was no file. A file with other names (hard links), or one in a folder
+// where the user may create no file, is rewritten in place; a read-only file
+// keeps its content.
+
+#include "plateforme.h"
+
+#include <windows.h>
+
+namespace {
+
+std::wstring dossierDe(const std::wstring& chemin)
+{
+    const std::wstring::size_type barre = chemin.find_last_of(L"/\\");
+    return barre == std::wstring::npos ? std::wstring(L".") : chemin.substr(0, barre + 1);
+}
+
+bool ecrireEtFermer(HANDLE h, const std::vector<unsigned char>& octets)
+{
+    DWORD ecrits = 0;
+    bool ok = WriteFile(h, octets.data(), static_cast<DWORD>(octets.size()), &ecrits, nullptr)
+              && ecrits == octets.size();
+    ok = FlushFileBuffers(h) && ok;
+    return CloseHandle(h) && ok;
+}
+
+// A new file of a unique name in the target's folder; empty when the folder
+// lets the user create none.
+std::wstring ecrireTemporaire(const std::wstring& cible, const std::vector<unsigned char>& octets,
+                              bool& interdit)
+{
+    wchar_t nom[MAX_PATH];
+    interdit = false;
+    if (!GetTempFileNameW(dossierDe(cible).c_str(), L"stc", 0, nom)) {
+        interdit = GetLastError() == ERROR_ACCESS_DENIED;
+        return std::wstring();
+    }
+    HANDLE h = CreateFileW(nom, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE && ecrireEtFermer(h, octets)) return nom;
+    DeleteFileW(nom);
+    return std::wstring();
+}
+
+// Rewrites an existing file, or creates one where none is (`creation`).
+bool ecrireSurPlace(const std::wstring& cible, const std::vector<unsigned char>& octets,
+                    DWORD creation)
+{
+    HANDLE h = CreateFileW(cible.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, creation,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    if (ecrireEtFermer(h, octets)) return true;
+    if (creation == CREATE_NEW) DeleteFileW(cible.c_str());
+    return false;
+}
+
+// ReplaceFileW keeps the old file under a backup name until the new one has
+// its place: should the last step fail, the old file goes back to its name.
+bool remplacerPar(const std::wstring& cible, const std::wstring& nouveau)
+{
+    const std::wstring secours = nouveau + L".old";
+    if (ReplaceFileW(cible.c_str(), nouveau.c_str(), secours.c_str(), 0, nullptr, nullptr)) {
+        DeleteFileW(secours.c_str());
+        return true;
+    }
+    if (GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+        MoveFileExW(secours.c_str(), cible.c_str(), MOVEFILE_WRITE_THROUGH);
+    DeleteFileW(nouveau.c_str());
+    return false;
+}
+
+bool creerFichier(const std::wstring& cible, const std::vector<unsigned char>& octets)
+{
+    bool interdit;
+    const std::wstring nouveau = ecrireTemporaire(cible, octets, interdit);
+    if (nouveau.empty()) return interdit && ecrireSurPlace(cible, octets, CREATE_NEW);
+    if (MoveFileExW(nouveau.c_str(), cible.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    DeleteFileW(nouveau.c_str());
+    return false;
+}
+
+bool remplacerExistant(const std::wstring& cible, const std::vector<unsigned char>& octets)
+{
+    HANDLE h = CreateFileW(cible.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool lu = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!lu || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return false;
+    if (info.nNumberOfLinks > 1) return ecrireSurPlace(cible, octets, TRUNCATE_EXISTING);
+    bool interdit;
+    const std::wstring nouveau = ecrireTemporaire(cible, octets, interdit);
+    if (nouveau.empty()) return interdit && ecrireSurPlace(cible, octets, TRUNCATE_EXISTING);
+    return remplacerPar(cible, nouveau);
+}
+
+} // namespace
+
+bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char>& octets)
+{
+    const std::wstring cible = versUtf16(chemin);
+    if (GetFileAttributesW(cible.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_FILE_NOT_FOUND && creerFichier(cible, octets);
+    return remplacerExistant(cible, octets);
+}
+
+#endif

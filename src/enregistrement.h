@@ -42,9 +42,13 @@ void lireCellules(std::FILE* f, Tableau* t);
 bool lireEntete(std::FILE* f, const char* attendu, std::size_t significatifs,
                 std::size_t longueur);
 
-// Writes `octets` into a new file beside `chemin` and renames it over
-// `chemin` once every byte is on disk: the file of that name is either
-// replaced whole or left as it was. False when anything failed.
+// Saves `octets` as the file `chemin` names, through symbolic links (a
+// dangling one included: the file it names is created). Where a rename keeps
+// the file's owner, group and mode and no other name shares it, a new file is
+// written beside it and renamed over it once on disk, with the folder synced:
+// the file is then either replaced whole or left as it was. Otherwise the
+// existing file is rewritten in place. False when anything failed; no
+// temporary file is left behind.
 bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char>& octets);
 
 // How reading a file ended.

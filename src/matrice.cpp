@@ -472,3 +472,34 @@ Vecteur ajusterCourbe(const double* concentrations, const double* lectures, int 
     for (int k = 0; k < n; ++k) resultat.valeurs[k] = static_cast<double>(b[k]);
     return resultat;
 }
+
+// ---------------------------------------------------------------- rounding residues
+
+namespace {
+
+constexpr double PART_RESIDUELLE = 1e-8;
+
+} // namespace
+
+EchelleStandards echelleStandards(const double* concentrations, const double* lectures,
+                                  int nbPoints)
+{
+    EchelleStandards e{0.0, 0.0};
+    for (int i = 0; i < nbPoints; ++i) {
+        e.concentration = std::max(e.concentration, std::fabs(concentrations[i]));
+        e.lecture = std::max(e.lecture, std::fabs(lectures[i]));
+    }
+    return e;
+}
+
+void annulerCoefficientsResiduels(Vecteur& b, const EchelleStandards& e)
+{
+    const double seuil = PART_RESIDUELLE * e.concentration;
+    for (int k = 0; k < b.taille; ++k)
+        if (std::fabs(b.valeurs[k]) * puissance(e.lecture, k) < seuil) b.valeurs[k] = 0.0;
+}
+
+double erreurAffichee(double ecart, const EchelleStandards& e)
+{
+    return ecart < PART_RESIDUELLE * e.concentration ? 0.0 : ecart;
+}

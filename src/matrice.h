@@ -66,4 +66,24 @@ double valeurPolynome(const Vecteur& coefficients, double x);
 Vecteur ajusterCourbe(const double* concentrations, const double* lectures,
                       int nbPoints, int degre);
 
+// The scale of a set of standards: the largest |concentration| and the
+// largest |read value|. Rounding residues are told from real terms against
+// it, so that a fit in mol/L or over peak areas in the 1e5 range keeps its
+// terms as a fit in ng/mL does.
+struct EchelleStandards {
+    double concentration;
+    double lecture;
+};
+EchelleStandards echelleStandards(const double* concentrations, const double* lectures,
+                                  int nbPoints);
+
+// Sets to exactly 0 every coefficient b_k whose term stays below 1e-8 of the
+// largest concentration over the whole range of readings:
+// |b_k| * lecture^k < 1e-8 * concentration, strictly. NaN stays.
+void annulerCoefficientsResiduels(Vecteur& b, const EchelleStandards& e);
+
+// A standard's error as shown: 0 when below 1e-8 of the largest
+// concentration, strictly; otherwise (NaN included) as it is.
+double erreurAffichee(double ecart, const EchelleStandards& e);
+
 #endif

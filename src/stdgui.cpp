@@ -84,12 +84,6 @@ Standards lireStandards(Tableau* t)
     return s;
 }
 
-// Rounding residues of an exact fit are shown as the exact zero they stand for.
-double arrondiZero(double v)
-{
-    return std::fabs(v) < 1e-8 ? 0.0 : v;
-}
-
 std::string texteFit(int degre, const Vecteur& b)
 {
     char ligne[64];
@@ -102,12 +96,20 @@ std::string texteFit(int degre, const Vecteur& b)
     return texte;
 }
 
+EchelleStandards echelle(const Standards& s)
+{
+    return echelleStandards(s.concentrations.data(), s.lectures.data(),
+                            static_cast<int>(s.lignes.size()));
+}
+
+// Rounding residues of an exact fit are shown as the exact zero they stand for.
 void ecrireErreurs(StdGui* gui, const Standards& s)
 {
+    const EchelleStandards e = echelle(s);
     for (size_t i = 0; i < s.lignes.size(); ++i) {
         double ecart = std::fabs(s.concentrations[i]
                                  - valeurPolynome(*gui->coefficients, s.lectures[i]));
-        gui->tableau->setValeur(s.lignes[i], 3, arrondiZero(ecart));
+        gui->tableau->setValeur(s.lignes[i], 3, erreurAffichee(ecart, e));
     }
 }
 
@@ -194,8 +196,7 @@ void curfit(StdGui* gui)
     Standards s = lireStandards(gui->tableau);
     Vecteur b = ajusterCourbe(s.concentrations.data(), s.lectures.data(),
                               static_cast<int>(s.lignes.size()), gui->degre);
-    for (int k = 0; k < b.taille; ++k)
-        b.valeurs[k] = arrondiZero(b.valeurs[k]);
+    annulerCoefficientsResiduels(b, echelle(s));
 
     delete gui->coefficients;
     gui->coefficients = new Vecteur(n);

@@ -6,7 +6,9 @@ Usage: ajustement_exact.py [emulator...] <path of ajustement_sortie>
 
 For each case the two least-squares passes are solved exactly (normal equations,
 Gaussian elimination on Fractions), the coefficients and the errors get the
-window's 1e-8 rule, and their "%g" text must be the one the program printed.
+window's rule for rounding residues (against the largest |concentration| C and
+the largest |read value| Y: b_k is 0 when |b_k| Y^k < 1e-8 C, an error is 0 when
+below 1e-8 C), and their "%g" text must be the one the program printed.
 """
 import subprocess
 import sys
@@ -108,11 +110,13 @@ def attendu(degre, xs, ys):
         b = moindres_carres(ajustees, xs, n)
     if b is None:
         return ["nan"] * n, ["nan"] * len(xs)
-    b = [Fraction(0) if abs(c) < SEUIL else c for c in b]
+    grande_c = max(abs(x) for x in xs)
+    grande_y = max(abs(y) for y in ys)
+    b = [Fraction(0) if abs(c) * grande_y**k < SEUIL * grande_c else c for k, c in enumerate(b)]
     erreurs = []
     for x, y in zip(xs, ys):
         r = abs(x - sum(c * y**k for k, c in enumerate(b)))
-        erreurs.append(Fraction(0) if r < SEUIL else r)
+        erreurs.append(Fraction(0) if r < SEUIL * grande_c else r)
     return [format_g(c) for c in b], [format_g(r) for r in erreurs]
 
 

@@ -5,8 +5,8 @@
 //   cas <number> degre <d> points <m> <label>
 //   x <concentrations as %a>
 //   y <readings as %a>
-//   b <coefficients as %g, after the 1e-8 rule>
-//   e <error of each standard as %g, after the 1e-8 rule>
+//   b <coefficients as %g, rounding residues set to 0>
+//   e <error of each standard as %g, rounding residues set to 0>
 // Coefficients and errors are derived exactly as the standard-curve window does.
 #include "matrice.h"
 
@@ -214,6 +214,35 @@ std::vector<Serie> series()
         s.push_back(c);
     }
 
+    // Units far from 1: molar concentrations, where every term is tiny,
+    // and HPLC peak areas, where the higher terms are tiny but still matter.
+    {
+        Serie c;
+        c.nom = "molaire";
+        c.x = {0.0, 1e-9, 2.5e-9, 5e-9, 1e-8, 2e-8};
+        c.y = {0.002, 0.101, 0.248, 0.507, 0.998, 2.013};
+        c.degre = 1;
+        s.push_back(c);
+    }
+    for (int degre = 1; degre <= 5; ++degre) {
+        Serie c;
+        c.nom = "aires-hplc";
+        c.x = {0.5, 1.0, 2.5, 5.0, 10.0, 25.0, 50.0, 100.0};
+        c.y = {1520.0, 3010.0, 7620.0, 15100.0, 30550.0, 75900.0, 149800.0, 301200.0};
+        c.degre = degre;
+        s.push_back(c);
+    }
+    for (int degre = 1; degre <= 4; degre += 3) {
+        // The molar series read as a signal in picoamperes, small readings of
+        // a small quantity.
+        Serie c;
+        c.nom = "molaire-pA";
+        c.x = {0.0, 1e-9, 2.5e-9, 5e-9, 1e-8, 2e-8};
+        c.y = {2e-12, 1.01e-10, 2.48e-10, 5.07e-10, 9.98e-10, 2.013e-9};
+        c.degre = degre;
+        s.push_back(c);
+    }
+
     // Singular series: too few distinct concentrations, then constant readings.
     {
         Serie c;
@@ -264,17 +293,12 @@ int main()
         const int m = static_cast<int>(s.x.size());
         Vecteur b = ajusterCourbe(s.x.data(), s.y.data(), m, s.degre);
 
+        const EchelleStandards echelle = echelleStandards(s.x.data(), s.y.data(), m);
+        annulerCoefficientsResiduels(b, echelle);
         std::vector<double> coef(b.valeurs, b.valeurs + b.taille);
-        for (double& v : coef)
-            if (std::fabs(v) < 1e-8) v = 0.0;
         std::vector<double> erreurs;
-        for (int i = 0; i < m; ++i) {
-            double estime = 0.0;
-            for (int k = 0; k < b.taille; ++k) estime += coef[k] * puissance(s.y[i], k);
-            double r = std::fabs(s.x[i] - estime);
-            if (r < 1e-8) r = 0.0;
-            erreurs.push_back(r);
-        }
+        for (int i = 0; i < m; ++i)
+            erreurs.push_back(erreurAffichee(std::fabs(s.x[i] - valeurPolynome(b, s.y[i])), echelle));
 
         std::printf("cas %d degre %d points %d %s\n", static_cast<int>(c + 1), s.degre, m, s.nom.c_str());
         ecrireListe("x", s.x, "%a");

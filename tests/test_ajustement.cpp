@@ -1,5 +1,5 @@
 // The standard curve as the window shows it: coefficients and error column
-// after the 1e-8 rule, compared as the "%g" text the user reads.
+// with rounding residues set to 0, compared as the "%g" text the user reads.
 #include "matrice.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +16,18 @@ struct Courbe {
     std::vector<double> erreurs;
 };
 
-// What the window derives from the fit: small coefficients set to 0, then
-// each standard's error from the curve summed lowest power first.
+// What the window derives from the fit: rounding residues among the
+// coefficients set to 0, then each standard's error from the curve.
 Courbe ajuster(const std::vector<double>& x, const std::vector<double>& y, int degre)
 {
-    const Vecteur b = ajusterCourbe(x.data(), y.data(), static_cast<int>(x.size()), degre);
+    const int m = static_cast<int>(x.size());
+    Vecteur b = ajusterCourbe(x.data(), y.data(), m, degre);
+    const EchelleStandards echelle = echelleStandards(x.data(), y.data(), m);
+    annulerCoefficientsResiduels(b, echelle);
     Courbe c;
     c.coefficients.assign(b.valeurs, b.valeurs + b.taille);
-    for (double& v : c.coefficients)
-        if (std::fabs(v) < 1e-8) v = 0.0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        double estime = 0.0;
-        for (std::size_t k = 0; k < c.coefficients.size(); ++k)
-            estime += c.coefficients[k] * puissance(y[i], static_cast<int>(k));
-        double r = std::fabs(x[i] - estime);
-        if (r < 1e-8) r = 0.0;
-        c.erreurs.push_back(r);
-    }
+    for (std::size_t i = 0; i < x.size(); ++i)
+        c.erreurs.push_back(erreurAffichee(std::fabs(x[i] - valeurPolynome(b, y[i])), echelle));
     return c;
 }
 
@@ -77,6 +72,15 @@ TEST(AjusterCourbe, PrintedCoefficientsAndErrors)
         {"eight standards, degree 4", huitX, huitY, 4,
          {"-7.6743", "176.793", "68.7349", "-13.0157", "8.69008"},
          {"1.33562", "1.09003", "0.856501", "0.304327", "1.54119", "0.765779", "0.152056", "0.0126571"}},
+        {"molar standards, degree 1", {0, 1e-9, 2.5e-9, 5e-9, 1e-8, 2e-8},
+         {0.002, 0.101, 0.248, 0.507, 0.998, 2.013}, 1,
+         {"1.86461e-12", "9.948e-09"},
+         {"2.17606e-11", "6.61262e-12", "3.10314e-11", "4.55007e-11", "7.00313e-11", "2.71888e-11"}},
+        {"HPLC peak areas, degree 3", {0.5, 1, 2.5, 5, 10, 25, 50, 100},
+         {1520, 3010, 7620, 15100, 30550, 75900, 149800, 301200}, 3,
+         {"0.0460579", "0.000321833", "1.20495e-10", "-2.89579e-16"},
+         {"0.0355218", "0.0158598", "0.00529567", "0.0677828", "0.0177341", "0.0407359", "0.0128235",
+          "0.000922321"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -172,4 +176,42 @@ TEST(AjusterCourbe, StraightLineIsTheInverseOfTheReadingLine)
     ASSERT_EQ(b.taille, 2);
     EXPECT_NEAR(b.valeurs[1], 1.0 / a1, 1e-12 * std::fabs(1.0 / a1));
     EXPECT_NEAR(b.valeurs[0], -a0 / a1, 1e-12 * std::fabs(a0 / a1));
+}
+
+// Rounding residues are judged against the standards' own scale: C the
+// largest |concentration|, Y the largest |read value|; a term b_k·y^k below
+// 1e-8·C over the whole range of readings, or an error below 1e-8·C, is 0.
+TEST(ResidusArrondi, ThresholdFollowsTheScaleOfConcentrationsAndReadings)
+{
+    const double nan = std::nan("");
+    struct Cas {
+        const char* nom;
+        std::vector<double> x, y;    // the standards, for the scale
+        std::vector<double> b;       // the fit's coefficients
+        std::vector<double> attendus;
+        double erreur, erreurAttendue;
+    };
+    const Cas cas[] = {
+        // C = 3, Y = 6: the bound is 3e-8 for b_0, 3e-8 / 6 for b_1.
+        {"ng/mL", {1, 3}, {2, -6}, {2.9e-8, 4.9e-9, 0.5}, {0, 0, 0.5}, 2.9e-8, 0},
+        {"just above", {1, 3}, {2, -6}, {3.1e-8, 5.1e-9}, {3.1e-8, 5.1e-9}, 3.1e-8, 3.1e-8},
+        // Molar: C = 2e-8, so the bound for b_0 is 2e-16, not 1e-8.
+        {"mol/L", {0, -2e-8}, {0.002, 2.013}, {1.9e-16, 9.948e-9}, {0, 9.948e-9}, 7e-12, 7e-12},
+        // Peak areas: Y^3 = 2.7e16 lifts a tiny b_3 above the bound 1e-6; Y^4 =
+        // 8.2e21 leaves a b_4 of 1e-29 below it.
+        {"peak areas", {0.5, 100}, {1520, -301200}, {0.046, 3.2e-4, 1.2e-10, -2.9e-16, 1e-29},
+         {0.046, 3.2e-4, 1.2e-10, -2.9e-16, 0}, 9e-7, 0},
+        {"NaN stays", {1, 3}, {2, 6}, {nan, 0.5}, {nan, 0.5}, nan, nan},
+        // Every concentration 0: nothing lies strictly below 0.
+        {"no concentration", {0, 0}, {1, 2}, {1e-300, 0.0}, {1e-300, 0.0}, 1e-300, 1e-300},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const EchelleStandards e = echelleStandards(c.x.data(), c.y.data(), static_cast<int>(c.x.size()));
+        Vecteur b(static_cast<int>(c.b.size()));
+        for (std::size_t k = 0; k < c.b.size(); ++k) b.valeurs[k] = c.b[k];
+        annulerCoefficientsResiduels(b, e);
+        EXPECT_EQ(textes(std::vector<double>(b.valeurs, b.valeurs + b.taille)), textes(c.attendus));
+        EXPECT_EQ(textes({erreurAffichee(c.erreur, e)}), textes({c.erreurAttendue}));
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "aide_gui.h"
 #include "enregistrement.h"
+#include "plateforme.h"
 #include "tableau.h"
 
 #include <FL/Fl_File_Chooser.H>
@@ -19,9 +20,12 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -515,6 +519,231 @@ TEST(Sauvegarde, CellsBeyondRowOrColumn255AreLeftOutAndTheUserTold)
         EXPECT_EQ(*relu->tableau->getValeur(1, 1), 0.5) << "nothing lands on another cell";
     }
 }
+
+// ------------------------------------------------------------ saves keep the file's identity
+
+#ifndef _WIN32
+
+namespace {
+
+struct Identite {
+    ino_t inode;
+    uid_t proprietaire;
+    gid_t groupe;
+    mode_t mode;
+    nlink_t liens;
+};
+
+Identite identite(const std::string& chemin)
+{
+    struct stat e {};
+    EXPECT_EQ(lstat(chemin.c_str(), &e), 0) << chemin;
+    return {e.st_ino, e.st_uid, e.st_gid, e.st_mode & 07777, e.st_nlink};
+}
+
+constexpr uid_t PERSONNE = 65534;    // an unprivileged user and group, as Debian's nobody
+
+enum Issue { Sauve = 0, Refuse = 1, SansPrivilegeAbandonne = 2 };
+
+// Saves the grid from a child process that has given up root for the
+// unprivileged user and group: a colleague saving in a shared folder.
+Issue sauverSansPrivilege(const std::string& chemin, Tableau* t)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(PERSONNE) != 0 || setuid(PERSONNE) != 0)
+            _exit(SansPrivilegeAbandonne);
+        _exit(ecrireFichierStandard(chemin, t).ecrite ? Sauve : Refuse);
+    }
+    int statut = 0;
+    if (pid < 0 || waitpid(pid, &statut, 0) != pid || !WIFEXITED(statut)) return SansPrivilegeAbandonne;
+    return static_cast<Issue>(WEXITSTATUS(statut));
+}
+
+} // namespace
+
+TEST(IdentiteFichier, SharedFoldersAndOtherOwnersFilesUnderADroppedPrivilege)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to save as another user";
+    struct Cas {
+        const char* nom;
+        mode_t modeDossier;
+        uid_t proprietaire;
+        gid_t groupe;
+        mode_t modeFichier;
+        Issue attendue;
+        bool memeInode;    // written in place rather than replaced by a rename
+    } table[] = {
+        {"another owner's group-writable file", 0777, 0, PERSONNE, 0664, Sauve, true},
+        {"folder where the user creates no file", 0755, PERSONNE, PERSONNE, 0644, Sauve, true},
+        {"sticky folder, another owner's file", 01777, 0, 0, 0666, Sauve, true},
+        {"own file in an open folder", 0777, PERSONNE, PERSONNE, 0640, Sauve, false},
+        {"a file the user may not write", 0777, 0, 0, 0644, Refuse, true},
+    };
+    FenetreStandards gui;
+    gui->tableau->setValeur(1, 1, 4);
+    const Octets nouveau = enteteStandard + record(4, 1, 1);
+    const Octets ancien = texte("the previous standards", 22);
+    for (const Cas& c : table) {
+        SCOPED_TRACE(c.nom);
+        DossierTemporaire racine;
+        ASSERT_EQ(chmod(racine.chemin.c_str(), 0755), 0);
+        const std::string dossier = racine / "partage";
+        const std::string chemin = dossier + "/s.std";
+        ASSERT_TRUE(std::filesystem::create_directory(dossier));
+        ecrireOctets(chemin, ancien);
+        ASSERT_EQ(chown(chemin.c_str(), c.proprietaire, c.groupe), 0);
+        ASSERT_EQ(chmod(chemin.c_str(), c.modeFichier), 0);
+        ASSERT_EQ(chmod(dossier.c_str(), c.modeDossier), 0);
+        const Identite avant = identite(chemin);
+
+        ASSERT_EQ(sauverSansPrivilege(chemin, gui->tableau), c.attendue);
+        const Identite apres = identite(chemin);
+        EXPECT_EQ(lireOctets(chemin), c.attendue == Sauve ? nouveau : ancien);
+        EXPECT_EQ(apres.proprietaire, c.proprietaire);
+        EXPECT_EQ(apres.groupe, c.groupe);
+        EXPECT_EQ(apres.mode, c.modeFichier);
+        EXPECT_EQ(apres.inode == avant.inode, c.memeInode);
+        EXPECT_EQ(fichiersDe(dossier), std::vector<std::string>{"s.std"})
+            << "no temporary file is left behind";
+    }
+}
+
+TEST(IdentiteFichier, AHardLinkedFileIsWrittenInPlaceUnderBothNames)
+{
+    DossierTemporaire dossier;
+    FenetreStandards gui;
+    gui->tableau->setValeur(1, 1, 4);
+    const std::string un = dossier / "un.std";
+    const std::string autre = dossier / "autre.std";
+    ecrireOctets(un, texte("old", 3));
+    std::filesystem::create_hard_link(un, autre);
+
+    ASSERT_TRUE(ecrireFichierStandard(un, gui->tableau).ecrite);
+    const Octets nouveau = enteteStandard + record(4, 1, 1);
+    EXPECT_EQ(lireOctets(un), nouveau);
+    EXPECT_EQ(lireOctets(autre), nouveau);
+    EXPECT_EQ(identite(un).inode, identite(autre).inode);
+    EXPECT_EQ(identite(un).liens, 2u);
+
+    // Written in place, a failed save cannot keep the old content, but it
+    // still says so and leaves nothing beside the file.
+    DialoguesSimules dialogues;
+    saisirCinqStandards(gui.gui);
+    dialogues.chemins = {autre};
+    {
+        TailleLimitee limite(100);
+        saveStandardFileCb(nullptr, gui.gui);
+    }
+    EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+    EXPECT_EQ(identite(un).liens, 2u);
+    EXPECT_EQ(fichiersDe(dossier.chemin), (std::vector<std::string>{"autre.std", "un.std"}));
+}
+
+TEST(IdentiteFichier, ADanglingLinkGetsTheFileItNames)
+{
+    DossierTemporaire dossier;
+    FenetreStandards gui;
+    gui->tableau->setValeur(1, 1, 4);
+    const Octets nouveau = enteteStandard + record(4, 1, 1);
+    std::filesystem::create_directory(dossier / "sous");
+    // A relative link, and a chain ending in an absolute one.
+    std::filesystem::create_symlink("sous/relatif.std", dossier / "relatif");
+    std::filesystem::create_symlink(dossier / "sous/absolu.std", dossier / "absolu");
+    std::filesystem::create_symlink("absolu", dossier / "chaine");
+
+    const struct {
+        const char* lien;
+        const char* fichier;
+    } reussis[] = {{"relatif", "sous/relatif.std"}, {"chaine", "sous/absolu.std"}};
+    for (const auto& c : reussis) {
+        SCOPED_TRACE(c.lien);
+        ASSERT_TRUE(ecrireFichierStandard(dossier / c.lien, gui->tableau).ecrite);
+        EXPECT_TRUE(std::filesystem::is_symlink(dossier / c.lien));
+        EXPECT_EQ(lireOctets(dossier / c.fichier), nouveau);
+    }
+    const mode_t masque = umask(0);
+    umask(masque);
+    EXPECT_EQ(identite(dossier / "sous/relatif.std").mode, 0666 & ~masque);
+
+    // Links that lead nowhere a file can be made: refused, nothing created.
+    std::filesystem::create_symlink("absent/x.std", dossier / "sansDossier");
+    std::filesystem::create_symlink("boucle", dossier / "boucle");
+    const std::vector<std::string> avant = fichiersDe(dossier.chemin);
+    for (const char* lien : {"sansDossier", "boucle"}) {
+        SCOPED_TRACE(lien);
+        DialoguesSimules dialogues;
+        dialogues.chemins = {dossier / lien};
+        saveStandardFileCb(nullptr, gui.gui);
+        EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+        EXPECT_TRUE(std::filesystem::is_symlink(dossier / lien));
+    }
+    EXPECT_EQ(fichiersDe(dossier.chemin), avant);
+    EXPECT_EQ(fichiersDe(dossier / "sous"),
+              (std::vector<std::string>{"absolu.std", "relatif.std"}));
+}
+
+#else
+
+// On Windows a saved file keeps what Windows attaches to it (attributes,
+// security) by being replaced with ReplaceFileW; a file with other names is
+// written in place, and a read-only file keeps its content.
+
+namespace {
+
+DWORD nombreDeNoms(const std::string& chemin)
+{
+    HANDLE h = CreateFileW(versUtf16(chemin).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info {};
+    EXPECT_NE(h, INVALID_HANDLE_VALUE) << chemin;
+    EXPECT_TRUE(GetFileInformationByHandle(h, &info));
+    CloseHandle(h);
+    return info.nNumberOfLinks;
+}
+
+} // namespace
+
+TEST(IdentiteFichier, AHardLinkedFileIsWrittenInPlaceUnderBothNames)
+{
+    DossierTemporaire dossier;
+    FenetreStandards gui;
+    gui->tableau->setValeur(1, 1, 4);
+    const std::string un = dossier / "un.std";
+    const std::string autre = dossier / "autre.std";
+    ecrireOctets(un, texte("old", 3));
+    std::filesystem::create_hard_link(std::filesystem::u8path(un), std::filesystem::u8path(autre));
+
+    ASSERT_TRUE(ecrireFichierStandard(un, gui->tableau).ecrite);
+    const Octets nouveau = enteteStandard + record(4, 1, 1);
+    EXPECT_EQ(lireOctets(un), nouveau);
+    EXPECT_EQ(lireOctets(autre), nouveau);
+    EXPECT_EQ(nombreDeNoms(un), 2u);
+    EXPECT_EQ(fichiersDe(dossier.chemin), (std::vector<std::string>{"autre.std", "un.std"}));
+}
+
+TEST(IdentiteFichier, AReadOnlyFileKeepsItsContent)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    FenetreStandards gui;
+    gui->tableau->setValeur(1, 1, 4);
+    const std::string chemin = dossier / "lecture seule.std";
+    const Octets ancien = texte("the previous standards", 22);
+    ecrireOctets(chemin, ancien);
+    ASSERT_TRUE(SetFileAttributesW(versUtf16(chemin).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    dialogues.chemins = {chemin};
+    saveStandardFileCb(nullptr, gui.gui);
+    EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+    EXPECT_EQ(lireOctets(chemin), ancien);
+    EXPECT_EQ(GetFileAttributesW(versUtf16(chemin).c_str()) & FILE_ATTRIBUTE_READONLY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(fichiersDe(dossier.chemin), std::vector<std::string>{"lecture seule.std"});
+    SetFileAttributesW(versUtf16(chemin).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+#endif
 
 // ------------------------------------------------------------ the data file
 
