@@ -15,7 +15,7 @@ if(FLTK_SOURCE AND IS_DIRECTORY "${FLTK_SOURCE}")
   set(fltk_origine SOURCE_DIR "${FLTK_SOURCE}")
   set(fltk_source "${FLTK_SOURCE}")
 elseif(FLTK_SOURCE)
-  set(fltk_origine URL "${FLTK_SOURCE}" SOURCE_DIR ${fltk_source})
+  set(fltk_origine URL "${FLTK_SOURCE}" DOWNLOAD_EXTRACT_TIMESTAMP TRUE SOURCE_DIR ${fltk_source})
 else()
   set(fltk_origine GIT_REPOSITORY https://github.com/fltk/fltk.git
                    GIT_TAG 3600522ae7d2244b69552458e4d82f869a36067b

@@ -27,6 +27,12 @@ void appliquerIcone(Fl_Window* fenetre)
 
 void copierPressePapiers(const std::string& texte)
 {
+    // The toolkit pastes from its own copy for as long as it believes it owns
+    // the clipboard, which it cannot unlearn if its owner window has closed.
+    // Taking the clipboard through it first gives it a live owner window,
+    // which emptying the clipboard below then tells that it owns it no more.
+    Fl::copy(texte.data(), static_cast<int>(texte.size()), 1);
+
     // CF_TEXT as it is: no CR is added before the line feeds. The clipboard
     // owns the memory once SetClipboardData has taken it.
     HGLOBAL memoire = GlobalAlloc(GMEM_MOVEABLE, texte.size() + 1);

@@ -4,6 +4,11 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#ifdef _WIN32
+// The Windows toolkit declares it for its own sources only.
+void fl_open_display();
+#endif
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

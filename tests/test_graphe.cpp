@@ -9,7 +9,9 @@
 #include "stdgui.h"
 #include "tableau.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,17 @@
 #include <vector>
 
 namespace {
+
+// Ends the process after that many seconds (0: never). Windows has no such
+// alarm; there ctest's own time limit ends a test that hangs.
+void minuterie(unsigned secondes)
+{
+#ifndef _WIN32
+    alarm(secondes);
+#else
+    (void)secondes;
+#endif
+}
 
 constexpr unsigned NOIR = 0x000000;
 constexpr unsigned BLANC = 0xFFFFFF;
@@ -527,9 +540,9 @@ TEST_F(GrapheTest, AnyAcceptedSettingsDrawInBoundedTime)
         AxeValeurs r = c.valeurs;
         gui->graphe->setAxeXValeurs(r);
         gui->graphe->setAxeYValeurs(r);
-        alarm(120);    // a draw that never ends kills the test instead of the suite
+        minuterie(120);    // a draw that never ends kills the test instead of the suite
         const Pixels p = dessin(gui);
-        alarm(0);
+        minuterie(0);
         verifierAxesDeDepart(p);
         EXPECT_EQ(p.at(405, 30), NOIR);
         EXPECT_EQ(p.at(404, 100), HORS);

@@ -556,6 +556,24 @@ TEST(PressePapiers, CollerUnTexteEnorme)
     }
 }
 
+// Text that the toolkit itself copied from a window since closed (Ctrl+C in
+// an output area of an evaluation window) does not come back in place of
+// what the grid copied later.
+TEST(PressePapiers, LaCopieDeLaGrilleRemplaceCelleDUneFenetreFermee)
+{
+    {
+        Fl_Double_Window fermee(100, 100);
+        montrer(&fermee);
+        copierDansLePressePapiers("from a closed window");
+        fermee.hide();
+    }
+    Grille g;
+    remplir(g.tableau, {{{1, 1}, 7}, {{1, 2}, 0.5}});
+    g.glisser(dansCellule(1, 1), dansCellule(1, 2));
+    copierGrille(g.tableau);
+    EXPECT_EQ(lirePressePapiers(), std::optional<std::string>("7\t0.5\n"));
+}
+
 // Another program reads exactly what the grid copied, on the CLIPBOARD
 // selection and not the mouse's PRIMARY one.
 TEST(PressePapiers, UnAutreProgrammeLitLaCopie)

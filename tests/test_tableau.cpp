@@ -328,6 +328,10 @@ TEST(Tableau, RappelAChaqueValidation)
     Grille g;
     Tableau* t = g.tableau;
     montrer(g.fenetre.get());
+    // Windows gives the first cell the focus as the window comes up, a bare X
+    // server gives none: start from none either way.
+    Fl::focus(nullptr);
+    g.appels = 0;
     t->setValeur(1, 1, 3);
     t->effacerColonne(1);
     t->addLigne(1);
