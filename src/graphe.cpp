@@ -8,7 +8,9 @@
 #include <FL/fl_draw.H>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -414,19 +416,85 @@ bool Graphe::axeYClick()
 
 // ---------------------------------------------------------------- DefAxes
 
+namespace {
+
+// A value field that reads numbers as the grid's cells do: "." and "," both
+// stand for the locale's decimal separator, so "2.5" typed under a comma
+// locale is 2,5 and not 2. The toolkit's own field would take only its
+// locale's character (or cut the number at the other one), so its text field
+// takes every key and the change callback keeps what a number is made of.
+class SaisieDecimale : public Fl_Value_Input {
+public:
+    SaisieDecimale(int x, int y, int w, int h, const char* label)
+        : Fl_Value_Input(x, y, w, h, label), separateur(getDecimalSeparateur())
+    {
+        input.type(FL_NORMAL_INPUT);
+        input.callback(saisieCb, this);
+    }
+
+    // The toolkit sets its text field back to its numeric kind on each event
+    // it passes on; keys then go to the text field directly.
+    int handle(int evenement) override
+    {
+        const int traite = Fl_Value_Input::handle(evenement);
+        input.type(FL_NORMAL_INPUT);
+        return traite;
+    }
+
+private:
+    static void saisieCb(Fl_Widget*, void* data) { static_cast<SaisieDecimale*>(data)->saisie(); }
+
+    void saisie()
+    {
+        normaliserTexte();
+        const double v = std::strtod(input.value(), nullptr);    // under the locale
+        if (v != value() || (when() & FL_WHEN_NOT_CHANGED)) {
+            set_value(v);
+            set_changed();
+            if (when()) do_callback();
+        }
+    }
+
+    // Either separator becomes the locale's, anything a number cannot hold
+    // goes; the cursor stays where it was among the characters kept.
+    void normaliserTexte()
+    {
+        const std::string avant = input.value();
+        std::string apres;
+        int position = input.position(), marque = input.mark();
+        for (std::size_t i = 0; i < avant.size(); ++i) {
+            const char c = avant[i];
+            if (c == '.' || c == ',') apres += separateur;
+            else if ((c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '+' || c == '-')
+                apres += c;
+            else {
+                if (static_cast<int>(i) < input.position()) --position;
+                if (static_cast<int>(i) < input.mark()) --marque;
+            }
+        }
+        if (apres == avant) return;
+        input.value(apres.c_str());
+        input.position(position, marque);
+    }
+
+    char separateur;
+};
+
+} // namespace
+
 DefAxes::DefAxes(int x, int y, int w, int h, const char* label)
     : Fl_Group(0, 0, w, h, label)
 {
     box(FL_BORDER_BOX);
     color(222);
 
-    maximumInput = new Fl_Value_Input(220, 40, 110, 25, "Maximum value ");
+    maximumInput = new SaisieDecimale(220, 40, 110, 25, "Maximum value ");
     maximumInput->callback(defAxeCb, this);
-    minimumInput = new Fl_Value_Input(220, 75, 110, 25, "Minimum value");
+    minimumInput = new SaisieDecimale(220, 75, 110, 25, "Minimum value");
     minimumInput->callback(defAxeCb, this);
-    premiereMarqueInput = new Fl_Value_Input(220, 110, 110, 25, "First mark ");
+    premiereMarqueInput = new SaisieDecimale(220, 110, 110, 25, "First mark ");
     premiereMarqueInput->callback(defAxeCb, this);
-    intervalleInput = new Fl_Value_Input(220, 145, 110, 25, "Interval between marks");
+    intervalleInput = new SaisieDecimale(220, 145, 110, 25, "Interval between marks");
     intervalleInput->callback(defAxeCb, this);
 
     appliquerBouton = new Fl_Button(220, 225, 110, 25, "Apply");

@@ -699,3 +699,78 @@ TEST_F(GrapheTest, ErrorStaysUntilOneOfTheFourValuesChanges)
         dlg.fenetre->hide();
     }
 }
+
+namespace {
+
+// The user types into a value field of the X-axis dialog as at the keyboard,
+// replacing what it shows.
+void taperDansChamp(StdGui* gui, Fl_Value_Input* champ, const std::string& touches)
+{
+    champ->take_focus();
+    pomper(2);
+    champ->input.position(0, champ->input.size());
+    for (char c : touches) {
+        const char texte[2] = {c, '\0'};
+        envoyerToucheFenetre(gui->fenetreAxeX, static_cast<unsigned char>(c), texte);
+    }
+}
+
+} // namespace
+
+TEST(DialogueAxeLocale, FullStopAndCommaBothTypeTheLocalesSeparator)
+{
+    const struct {
+        const char* locale;
+        const char* touches;
+        const char* texte;
+        double valeur;
+    } table[] = {
+        {"fr_FR.UTF-8", "2.5", "2,5", 2.5},
+        {"fr_FR.UTF-8", "0,25", "0,25", 0.25},
+        {"fr_FR.UTF-8", "1x.5", "1,5", 1.5},    // a letter is not kept
+        {"C", "2,5", "2.5", 2.5},
+        {"C", "0.25", "0.25", 0.25},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.touches);
+        LocaleTemporaire locale(c.locale);
+        EXIGER_LOCALE(locale);
+        FenetreStandards f;
+        montrer(f->fenetre);
+        testing::internal::CaptureStdout();
+        axeXCb(f->menuBar, f.gui);
+        testing::internal::GetCapturedStdout();
+        pomper();
+        Fl_Value_Input* champ = f->defAxeX->intervalleInput;
+        f->defAxeX->erreurSortie->value(" Error # 4");
+        taperDansChamp(f.gui, champ, c.touches);
+        EXPECT_STREQ(champ->input.value(), c.texte);
+        EXPECT_EQ(champ->value(), c.valeur);
+        EXPECT_STREQ(f->defAxeX->erreurSortie->value(), " ") << "a typed change still blanks the error";
+        f->fenetreAxeX->hide();
+    }
+}
+
+TEST(DialogueAxeLocale, ValuesTypedUnderACommaLocaleReachThePlot)
+{
+    LocaleTemporaire locale("fr_FR.UTF-8");
+    EXIGER_LOCALE(locale);
+    FenetreStandards f;
+    montrer(f->fenetre);
+    testing::internal::CaptureStdout();
+    axeXCb(f->menuBar, f.gui);
+    testing::internal::GetCapturedStdout();
+    pomper();
+    taperDansChamp(f.gui, f->defAxeX->maximumInput, "2.5");
+    taperDansChamp(f.gui, f->defAxeX->premiereMarqueInput, "0.5");
+    taperDansChamp(f.gui, f->defAxeX->intervalleInput, "0.5");
+    axeXAppliquerCb(f->defAxeX->appliquerBouton, f.gui);
+
+    EXPECT_STREQ(f->defAxeX->erreurSortie->value(), " ");
+    EXPECT_FALSE(f->fenetreAxeX->shown());
+    const AxeValeurs& r = *f->graphe->getAxeXValeurs();
+    EXPECT_EQ(r.valeurMax, 2.5);
+    EXPECT_EQ(r.premiereMarque, 0.5);
+    EXPECT_EQ(r.intervalle, 0.5);
+    EXPECT_EQ(r.valeurMin, 0.0);
+}
