@@ -38,18 +38,6 @@ int bornerPixel(double p)
     return static_cast<int>(p);
 }
 
-int fraction(int origine, int taille, int pourcent)
-{
-    return bornerPixel(origine + static_cast<long long>(taille) * pourcent / 100);
-}
-
-// A coordinate kept in the same proportion of the widget after a resize.
-int proportion(int valeur, int ancienneOrigine, int ancienneTaille, int origine, int taille)
-{
-    const long long decalage = static_cast<long long>(valeur) - ancienneOrigine;
-    return bornerPixel(origine + decalage * taille / ancienneTaille);
-}
-
 double valeurPixel(double v, const AxeValeurs& r, int debut, int fin)
 {
     return (v - r.valeurMin) * static_cast<double>(fin - debut) / (r.valeurMax - r.valeurMin)
@@ -117,26 +105,47 @@ Graphe::Graphe(int x, int y, int w, int h, char*)
 
 Graphe::~Graphe() = default;
 
+// The eight end points as members, in the order of the Coordonnee codes.
+int Graphe::* const Graphe::coordonnees[NB_COORDONNEES] = {
+    &Graphe::xDebutAxeX, &Graphe::yDebutAxeX, &Graphe::xFinAxeX, &Graphe::yFinAxeX,
+    &Graphe::xDebutAxeY, &Graphe::yDebutAxeY, &Graphe::xFinAxeY, &Graphe::yFinAxeY};
+
+namespace {
+
+bool horizontale(int c)
+{
+    return c % 2 == 0;    // x coordinates have even codes
+}
+
+} // namespace
+
 void Graphe::placerAxes()
 {
-    placerAxesX();
-    placerAxesY();
+    // Percentages of the plot's width or height, in the order of the codes.
+    const int pourcents[NB_COORDONNEES] = {25, 85, 90, 85, 20, 80, 20, 15};
+    for (int c = 0; c < NB_COORDONNEES; ++c) proportions[c] = {pourcents[c], 100};
+    suivreProportions();
 }
 
-void Graphe::placerAxesX()
+// Each end point from its proportion, the product first and the division
+// truncating toward zero: at the start x + w * 25 / 100 and so on.
+void Graphe::suivreProportions()
 {
-    xDebutAxeX = fraction(x(), w(), 25);
-    xFinAxeX = fraction(x(), w(), 90);
-    xDebutAxeY = fraction(x(), w(), 20);
-    xFinAxeY = xDebutAxeY;
+    for (int c = 0; c < NB_COORDONNEES; ++c) {
+        const long long origine = horizontale(c) ? x() : y();
+        const long long taille = horizontale(c) ? w() : h();
+        this->*coordonnees[c] =
+            bornerPixel(origine + proportions[c].decalage * taille / proportions[c].taille);
+    }
 }
 
-void Graphe::placerAxesY()
+// A dragged end point lies where the pointer put it, and keeps that place in
+// proportion when the plot is resized.
+void Graphe::placer(Coordonnee c, int pixel)
 {
-    yDebutAxeX = fraction(y(), h(), 85);
-    yFinAxeX = yDebutAxeX;
-    yDebutAxeY = fraction(y(), h(), 80);
-    yFinAxeY = fraction(y(), h(), 15);
+    this->*coordonnees[c] = pixel;
+    const int taille = horizontale(c) ? w() : h();
+    if (taille != 0) proportions[c] = {pixel - (horizontale(c) ? x() : y()), taille};
 }
 
 void Graphe::resetPosition()
@@ -145,28 +154,13 @@ void Graphe::resetPosition()
     redraw();
 }
 
-// The axes keep their place in proportion; a plot that had no width or no
-// height kept no proportion, so its axes start again from the start fractions.
+// The axes keep their place in proportion of the plot: the proportions, not
+// the rounded pixels, carry over, so that coming back to a size puts the
+// axes back on the same pixels, through any size between, zero included.
 void Graphe::resize(int nx, int ny, int nw, int nh)
 {
-    const int x0 = x(), y0 = y(), w0 = w(), h0 = h();
     Fl_Widget::resize(nx, ny, nw, nh);
-    if (w0 == 0) {
-        placerAxesX();
-    } else {
-        xDebutAxeX = proportion(xDebutAxeX, x0, w0, nx, nw);
-        xFinAxeX = proportion(xFinAxeX, x0, w0, nx, nw);
-        xDebutAxeY = proportion(xDebutAxeY, x0, w0, nx, nw);
-        xFinAxeY = proportion(xFinAxeY, x0, w0, nx, nw);
-    }
-    if (h0 == 0) {
-        placerAxesY();
-    } else {
-        yDebutAxeX = proportion(yDebutAxeX, y0, h0, ny, nh);
-        yFinAxeX = proportion(yFinAxeX, y0, h0, ny, nh);
-        yDebutAxeY = proportion(yDebutAxeY, y0, h0, ny, nh);
-        yFinAxeY = proportion(yFinAxeY, y0, h0, ny, nh);
-    }
+    suivreProportions();
 }
 
 int Graphe::pixelX(double v)
@@ -355,14 +349,18 @@ void Graphe::appuyer()
 void Graphe::glisser(int x, int y)
 {
     if (axeActif == 1) {
-        if (boutonActif == 1) xDebutAxeX = x;
-        else if (boutonActif == 2) yDebutAxeX = yFinAxeX = y;
-        else if (boutonActif == 3) xFinAxeX = x;
+        if (boutonActif == 1) placer(X_DEBUT_AXE_X, x);
+        else if (boutonActif == 2) {
+            placer(Y_DEBUT_AXE_X, y);
+            placer(Y_FIN_AXE_X, y);
+        } else if (boutonActif == 3) placer(X_FIN_AXE_X, x);
         else return;
     } else if (axeActif == 2) {
-        if (boutonActif == 1) yDebutAxeY = y;
-        else if (boutonActif == 2) xDebutAxeY = xFinAxeY = x;
-        else if (boutonActif == 3) yFinAxeY = y;
+        if (boutonActif == 1) placer(Y_DEBUT_AXE_Y, y);
+        else if (boutonActif == 2) {
+            placer(X_DEBUT_AXE_Y, x);
+            placer(X_FIN_AXE_Y, x);
+        } else if (boutonActif == 3) placer(Y_FIN_AXE_Y, y);
         else return;
     } else {
         return;

@@ -67,9 +67,24 @@ public:
     bool axeYClick();
 
 private:
-    void placerAxes();         // the axes' start positions for the current geometry
-    void placerAxesX();        // the x coordinates only
-    void placerAxesY();        // the y coordinates only
+    // The eight end points by code; x coordinates have even codes.
+    enum Coordonnee {
+        X_DEBUT_AXE_X, Y_DEBUT_AXE_X, X_FIN_AXE_X, Y_FIN_AXE_X,
+        X_DEBUT_AXE_Y, Y_DEBUT_AXE_Y, X_FIN_AXE_Y, Y_FIN_AXE_Y, NB_COORDONNEES
+    };
+    static int Graphe::* const coordonnees[NB_COORDONNEES];
+
+    // Where an end point lies in the plot: `decalage` pixels from its left or
+    // top edge out of a width or height of `taille`.
+    struct Proportion {
+        long long decalage;
+        long long taille;
+    };
+    Proportion proportions[NB_COORDONNEES];
+
+    void placerAxes();             // the axes' start proportions, and their pixels
+    void suivreProportions();      // every end point's pixel from its proportion
+    void placer(Coordonnee c, int pixel);
 
     int pixelX(double v);      // a concentration's x pixel on the X axis
     int pixelY(double v);      // a read value's y pixel on the Y axis
