@@ -22,6 +22,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/uio.h>
@@ -114,6 +115,9 @@ pid_t lancer(char** argv)
 {
     const pid_t pid = fork();
     if (pid == 0) {
+        // The measurement is this program's only output.
+        const int nulle = open("/dev/null", O_WRONLY);
+        if (nulle >= 0) dup2(nulle, STDOUT_FILENO);
         execvp(argv[0], argv);
         std::perror(argv[0]);
         _exit(127);
@@ -218,7 +222,7 @@ int main(int argc, char** argv)
     // A moment for whatever the program still does once it is on screen.
     usleep(200000);
     const long memoire = picResident(pid);
-    kill(pid, SIGTERM);
+    kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(c);
     if (!vue || memoire < 0) {
