@@ -21,13 +21,11 @@
 #include <FL/x.H>
 
 #include "dialogue.h"
-#include "graphe.h"
 #include "matrice.h"
 #include "stdgui.h"
 #include "tableau.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
