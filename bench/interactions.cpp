@@ -276,9 +276,10 @@ void collerGrille(benchmark::State& state)
             },
             [&] { choisirMenu(f->gui, "Edition/Paste"); },
             [&] {
-                double* v = f->grille()->getValeur(f->grille()->getNbLigne(), 2);
-                return exiger(v && *v == std::strtod(nombre(lecture(f->grille()->getNbLigne())).c_str(), nullptr),
-                              "the paste did not fill the grid's last row");
+                const int derniere = f->grille()->getNbLigne();
+                const double attendu = std::strtod(nombre(lecture(derniere)).c_str(), nullptr);
+                double* v = f->grille()->getValeur(derniere, 2);
+                return exiger(v && *v == attendu, "the paste did not fill the grid's last row");
             });
     state.counters["rows"] = f->grille()->getNbLigne();
 }
