@@ -11,8 +11,8 @@ import json
 import statistics
 import sys
 
-MEDIANE_MAX_MS = 8.0      # an interaction, usually: well within one frame
-P95_MAX_MS = 16.0         # an interaction, nearly always: one frame at 60 Hz
+MEDIANE_MAX_MS = 16.0     # an interaction, usually: within one frame at 60 Hz
+P95_MAX_MS = 8.0          # an interaction, nearly always: half a frame
 PREMIERE_IMAGE_MAX = 1.2  # first frame, beside the window with one text label
 MEMOIRE_MAX = 1.5         # peak resident memory, beside the empty window
 

@@ -41,10 +41,10 @@ class Bilan(unittest.TestCase):
 
     def test_verdicts_at_the_edges_of_the_targets(self):
         cas = [  # name, median, p95, verdict
-            ("both_inside", 2.0, 10.0, "within"),
-            ("both_on_the_limit", 8.0, 16.0, "within"),
-            ("slow_median", 8.01, 10.0, "over"),
-            ("slow_tail", 2.0, 16.01, "over"),
+            ("both_inside", 2.0, 6.0, "within"),
+            ("both_on_the_limit", 8.0, 8.0, "within"),
+            ("slow_median", 16.01, 6.0, "over"),
+            ("slow_tail", 2.0, 8.01, "over"),
         ]
         code, lignes = self.lancer([interaction("redraw_empty_window", 0.1, 0.2, ratio=None)]
                                    + [interaction(n, m, p) for n, m, p, _ in cas],
@@ -57,8 +57,8 @@ class Bilan(unittest.TestCase):
         self.assertTrue(reference.endswith("reference"), reference)
         cible = lignes[-1]
         self.assertTrue(cible.startswith("Targets: "), cible)
-        self.assertIn("slow median median 8.01 ms over, p95 10.00 ms within", cible)
-        self.assertIn("slow tail median 2.00 ms within, p95 16.01 ms over", cible)
+        self.assertIn("slow median median 16.01 ms over, p95 6.00 ms within", cible)
+        self.assertIn("slow tail median 2.00 ms within, p95 8.01 ms over", cible)
 
     def test_ratios_are_medians_of_the_rounds_pairs(self):
         code, lignes = self.lancer([interaction("redraw_empty_window", 0.1, 0.2, ratio=None)],
