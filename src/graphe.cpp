@@ -7,8 +7,11 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 
 namespace {
 
@@ -108,6 +111,8 @@ Graphe::Graphe(int x, int y, int w, int h, char*)
       boutonActif(0),
       axeXValeurs{0.0, 20.0, 2.0, 2.0, 3},
       axeYValeurs{0.0, 2.0, 0.0, 0.2, 1},
+      axeXSuitStandards(true),
+      axeYSuitStandards(true),
       coefficients(nullptr)
 {
     placerAxes();
@@ -303,6 +308,100 @@ void Graphe::setAxeYValeurs(AxeValeurs& valeurs)
 
 AxeValeurs* Graphe::getAxeXValeurs() { return &axeXValeurs; }
 AxeValeurs* Graphe::getAxeYValeurs() { return &axeYValeurs; }
+
+void Graphe::fixerAxeXValeurs(AxeValeurs& valeurs)
+{
+    axeXSuitStandards = false;
+    setAxeXValeurs(valeurs);
+}
+
+void Graphe::fixerAxeYValeurs(AxeValeurs& valeurs)
+{
+    axeYSuitStandards = false;
+    setAxeYValeurs(valeurs);
+}
+
+void Graphe::suivreStandards()
+{
+    if (!tableau) return;
+    std::vector<double> concentrations, lectures;
+    for (int i = 1; i <= tableau->getNbLigne(); ++i) {
+        const double* concentration = tableau->getValeur(i, 1);
+        const double* lecture = tableau->getValeur(i, 2);
+        if (!concentration || !lecture) continue;
+        concentrations.push_back(*concentration);
+        lectures.push_back(*lecture);
+    }
+    if (axeXSuitStandards) axeXValeurs = axeCouvrant(axeXValeurs, concentrations);
+    if (axeYSuitStandards) axeYValeurs = axeCouvrant(axeYValeurs, lectures);
+}
+
+// ---------------------------------------------------------------- round axes
+
+namespace {
+
+// m times 10 to the power k, as near the decimal number as a double gets:
+// powers of ten up to 1e22 are exact, so dividing by one rounds only once.
+double pasRond(int m, int k)
+{
+    if (k >= 0) return m * std::pow(10.0, k);
+    if (k >= -308) return m / std::pow(10.0, -k);
+    return m * std::pow(10.0, k);
+}
+
+// How many whole intervals fit below v. Typed values and round intervals are
+// decimal: a quotient that binary rounding left a hair off a whole number
+// (2e-8 / 2e-9) counts as that whole number.
+double rang(double v, double pas)
+{
+    const double q = v / pas;
+    const double entier = std::round(q);
+    return std::fabs(q - entier) <= 1e-9 * std::fabs(q) ? entier : std::floor(q);
+}
+
+// Everything the plot needs of a record, and every value inside it.
+bool couvre(const AxeValeurs& r, double bas, double haut)
+{
+    return r.valeurMin <= bas && haut <= r.valeurMax && r.valeurMax > r.valeurMin
+           && std::isfinite(r.valeurMax - r.valeurMin) && r.intervalle > 0;
+}
+
+} // namespace
+
+AxeValeurs axeCouvrant(const AxeValeurs& actuel, const std::vector<double>& valeurs)
+{
+    std::vector<double> finies;
+    std::copy_if(valeurs.begin(), valeurs.end(), std::back_inserter(finies),
+                 [](double v) { return std::isfinite(v); });
+    if (finies.empty()) return actuel;
+    const auto [plusPetite, plusGrande] = std::minmax_element(finies.begin(), finies.end());
+    const double bas = *plusPetite < 0 ? *plusPetite : 0.0;
+    double haut = *plusGrande;
+    if (haut == bas) {
+        if (bas == 0) return actuel;
+        haut = 0.0;    // one negative value: shown down from 0, as a positive one is shown up to it
+    }
+
+    // An interval of a tenth of the span or less needs more than 10: start
+    // below it and take the first round interval that needs no more than 10;
+    // one as large as the span needs at most 2.
+    const double etendue = haut - bas;
+    if (!std::isfinite(etendue)) return actuel;
+    const int k0 = static_cast<int>(std::floor(std::log10(etendue))) - 2;
+    for (int k = k0; k <= k0 + 3; ++k) {
+        for (int m : {1, 2, 5}) {
+            const double pas = pasRond(m, k);
+            if (!(pas > 0) || !std::isfinite(pas)) continue;
+            const double nBas = rang(bas, pas), nHaut = rang(haut, pas) + 1;
+            if (nHaut - nBas > 10) continue;
+            // A quotient rounded up to a whole number must not leave the lowest value out.
+            const double minimum = std::min(nBas * pas, bas);
+            const AxeValeurs r{minimum, nHaut * pas, minimum, pas, actuel.nbMarques};
+            if (couvre(r, bas, haut)) return r;
+        }
+    }
+    return actuel;
+}
 
 // ---------------------------------------------------------------- mouse
 
@@ -559,13 +658,13 @@ void axeYCb(Fl_Widget*, void* data)
 void axeXAppliquerCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
-    appliquerAxe(gui->defAxeX, gui->fenetreAxeX, gui->graphe, &Graphe::setAxeXValeurs);
+    appliquerAxe(gui->defAxeX, gui->fenetreAxeX, gui->graphe, &Graphe::fixerAxeXValeurs);
 }
 
 void axeYAppliquerCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
-    appliquerAxe(gui->defAxeY, gui->fenetreAxeY, gui->graphe, &Graphe::setAxeYValeurs);
+    appliquerAxe(gui->defAxeY, gui->fenetreAxeY, gui->graphe, &Graphe::fixerAxeYValeurs);
 }
 
 void resetAxePositionCb(Fl_Widget*, void* data)
