@@ -359,6 +359,16 @@ double rang(double v, double pas)
     return std::fabs(q - entier) <= 1e-9 * std::fabs(q) ? entier : std::floor(q);
 }
 
+// The plot places its labelled marks by adding the interval again and again,
+// which can overshoot the product n x pas by a rounding: the last mark is
+// labelled only if the maximum is where that sum lands.
+double derniereMarque(double premiere, double pas, double n)
+{
+    double v = premiere;
+    for (int i = 0; i < n; ++i) v += pas;
+    return v;
+}
+
 // Everything the plot needs of a record, and every value inside it.
 bool couvre(const AxeValeurs& r, double bas, double haut)
 {
@@ -396,7 +406,8 @@ AxeValeurs axeCouvrant(const AxeValeurs& actuel, const std::vector<double>& vale
             if (nHaut - nBas > 10) continue;
             // A quotient rounded up to a whole number must not leave the lowest value out.
             const double minimum = std::min(nBas * pas, bas);
-            const AxeValeurs r{minimum, nHaut * pas, minimum, pas, actuel.nbMarques};
+            const double maximum = std::max(nHaut * pas, derniereMarque(minimum, pas, nHaut - nBas));
+            const AxeValeurs r{minimum, maximum, minimum, pas, actuel.nbMarques};
             if (couvre(r, bas, haut)) return r;
         }
     }

@@ -27,6 +27,15 @@ bool inchange(const AxeValeurs& r)
            && r.nbMarques == AVANT.nbMarques;
 }
 
+// Labelled marks as the plot places them, by adding the interval from the
+// first mark while the value stays within the maximum.
+int marquesEtiquetees(const AxeValeurs& r)
+{
+    int n = 0;
+    for (double v = r.premiereMarque; v <= r.valeurMax && n < 50; v += r.intervalle) ++n;
+    return n;
+}
+
 // The four conditions every record of the plot meets, so that no mapping
 // divides by zero, and every finite value inside the range.
 void verifierValide(const AxeValeurs& r, const std::vector<double>& valeurs)
@@ -74,6 +83,7 @@ TEST(AxeCouvrant, RoundIntervalsFromZeroOrTheLowestValue)
         {"negative zero counts as zero", {-0.0, 3}, 0, 3.5, 0.5},
         {"a maximum a binary hair below a mark (0.3 / 0.05)", {0.3}, 0, 0.35, 0.05},
         {"a minimum a binary hair above a mark", {-1e-10}, -1e-10, 2e-11, 2e-11},
+        {"seven intervals whose sum passes their product", {0.00034}, 0, 0.00035, 0.00005},
     };
     for (const CasEchelle& c : table) {
         SCOPED_TRACE(c.nom);
@@ -83,6 +93,8 @@ TEST(AxeCouvrant, RoundIntervalsFromZeroOrTheLowestValue)
         EXPECT_DOUBLE_EQ(r.intervalle, c.intervalle);
         EXPECT_EQ(r.premiereMarque, r.valeurMin);
         EXPECT_EQ(r.nbMarques, AVANT.nbMarques);
+        EXPECT_EQ(marquesEtiquetees(r), std::lround((c.max - c.min) / c.intervalle) + 1)
+            << "the maximum's mark is labelled";
         verifierValide(r, c.valeurs);
     }
 }
@@ -172,7 +184,9 @@ TEST(AxeCouvrant, RandomStandardsGetTheSmallestRoundInterval)
         ASSERT_FALSE(inchange(r));
         verifierValide(r, valeurs);
         EXPECT_TRUE(estRond(r.intervalle)) << r.intervalle;
-        EXPECT_LE(std::round((r.valeurMax - r.valeurMin) / r.intervalle), 10.0);
+        const double intervalles = std::round((r.valeurMax - r.valeurMin) / r.intervalle);
+        EXPECT_LE(intervalles, 10.0);
+        EXPECT_EQ(marquesEtiquetees(r), intervalles + 1) << "the maximum's mark is labelled";
 
         double lo = 0, hi = valeurs.front();
         for (double v : valeurs) {
