@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -362,7 +363,7 @@ double rang(double v, double pas)
 // The plot places its labelled marks by adding the interval again and again,
 // which can overshoot the product n x pas by a rounding: the last mark is
 // labelled only if the maximum is where that sum lands.
-double derniereMarque(double premiere, double pas, double n)
+double derniereMarque(double premiere, double pas, int n)
 {
     double v = premiere;
     for (int i = 0; i < n; ++i) v += pas;
@@ -374,6 +375,22 @@ bool couvre(const AxeValeurs& r, double bas, double haut)
 {
     return r.valeurMin <= bas && haut <= r.valeurMax && r.valeurMax > r.valeurMin
            && std::isfinite(r.valeurMax - r.valeurMin) && r.intervalle > 0;
+}
+
+// The record with marks every pas from bas to just past haut, when that takes
+// at most 10 intervals and the plot can use it.
+std::optional<AxeValeurs> surPas(double bas, double haut, double pas, int nbMarques)
+{
+    if (!(pas > 0) || !std::isfinite(pas)) return std::nullopt;
+    const double nBas = rang(bas, pas), nHaut = rang(haut, pas) + 1;
+    if (nHaut - nBas > 10) return std::nullopt;
+    // A quotient rounded up to a whole number must not leave the lowest value out.
+    const double minimum = std::min(nBas * pas, bas);
+    const int n = static_cast<int>(nHaut - nBas);
+    const double maximum = std::max(nHaut * pas, derniereMarque(minimum, pas, n));
+    const AxeValeurs r{minimum, maximum, minimum, pas, nbMarques};
+    if (!couvre(r, bas, haut)) return std::nullopt;
+    return r;
 }
 
 } // namespace
@@ -389,26 +406,18 @@ AxeValeurs axeCouvrant(const AxeValeurs& actuel, const std::vector<double>& vale
     double haut = *plusGrande;
     if (haut == bas) {
         if (bas == 0) return actuel;
-        haut = 0.0;    // one negative value: shown down from 0, as a positive one is shown up to it
+        haut = 0.0;    // all at one negative value: shown up to 0, as a positive one is from 0
     }
+    const double etendue = haut - bas;
+    if (!std::isfinite(etendue)) return actuel;
 
     // An interval of a tenth of the span or less needs more than 10: start
     // below it and take the first round interval that needs no more than 10;
     // one as large as the span needs at most 2.
-    const double etendue = haut - bas;
-    if (!std::isfinite(etendue)) return actuel;
     const int k0 = static_cast<int>(std::floor(std::log10(etendue))) - 2;
     for (int k = k0; k <= k0 + 3; ++k) {
         for (int m : {1, 2, 5}) {
-            const double pas = pasRond(m, k);
-            if (!(pas > 0) || !std::isfinite(pas)) continue;
-            const double nBas = rang(bas, pas), nHaut = rang(haut, pas) + 1;
-            if (nHaut - nBas > 10) continue;
-            // A quotient rounded up to a whole number must not leave the lowest value out.
-            const double minimum = std::min(nBas * pas, bas);
-            const double maximum = std::max(nHaut * pas, derniereMarque(minimum, pas, nHaut - nBas));
-            const AxeValeurs r{minimum, maximum, minimum, pas, actuel.nbMarques};
-            if (couvre(r, bas, haut)) return r;
+            if (const auto r = surPas(bas, haut, pasRond(m, k), actuel.nbMarques)) return *r;
         }
     }
     return actuel;
