@@ -352,7 +352,7 @@ double pasRond(int m, int k)
 
 // How many whole intervals fit below v. Typed values and round intervals are
 // decimal: a quotient that binary rounding left a hair off a whole number
-// (2e-8 / 2e-9) counts as that whole number.
+// (0.3 / 0.05 gives 5.999999999999999) counts as that whole number.
 double rang(double v, double pas)
 {
     const double q = v / pas;
