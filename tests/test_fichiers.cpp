@@ -271,12 +271,12 @@ TEST(FichierStandard, ReadingKeepsOtherCellsGrowsRowsAndDropsImpossibleCells)
                              + record(6, 15, 3) + record(7, 2, 1));
 
     ASSERT_EQ(lireFichierStandard(chemin, t), Lecture::Lue);
+    ASSERT_EQ(t->getNbLigne(), 20);
+    EXPECT_EQ(t->getNbColonne(), 3);
     EXPECT_EQ(*t->getValeur(2, 1), 7.0) << "the later record for a cell wins";
     EXPECT_EQ(*t->getValeur(15, 3), 6.0);
     EXPECT_EQ(*t->getValeur(20, 1), 20.0);
     EXPECT_EQ(*t->getValeur(9, 1), 1.5);
-    EXPECT_EQ(t->getNbLigne(), 20);
-    EXPECT_EQ(t->getNbColonne(), 3);
     EXPECT_EQ(t->trouverEnfant(20, 0)->getTexte(), "20");
     EXPECT_FALSE(t->trouverCellule(20, 3)->isEditable()) << "new rows keep the column read-only";
     int remplies = 0;
@@ -341,7 +341,7 @@ TEST(FichierStandard, ThirtyStandardsComeBackWhole)
     montrer(relu->fenetre);
     dialogues.chemins = {chemin};
     readStandardFileCb(nullptr, relu.gui);
-    EXPECT_EQ(relu->tableau->getNbLigne(), 30);
+    ASSERT_EQ(relu->tableau->getNbLigne(), 30);
     EXPECT_EQ(contenu(relu->tableau), contenu(source->tableau));
 
     dialogues.chemins = {chemin};
@@ -684,7 +684,7 @@ TEST(FichierData, ThirtyUnknownsComeBackWhole)
     montrer(relu.d->fenetre);
     dialogues.chemins = {chemin};
     readDataFileCb(nullptr, relu.d.get());
-    EXPECT_EQ(relu.d->tableau->getNbLigne(), 30);
+    ASSERT_EQ(relu.d->tableau->getNbLigne(), 30);
     EXPECT_EQ(contenu(relu.d->tableau), contenu(source.d->tableau));
 
     dialogues.chemins = {chemin};
@@ -782,7 +782,7 @@ TEST(FichierData, RowsBeyondTheGridGrowItAndTheNextEntryComputesThem)
     lireParLeMenu(e, dialogues, dossier / "trente.dat",
                   magieData + Octets{0} + record(2, 30, 1) + record(4, 20, 4) + record(6, 40, 7));
     EXPECT_TRUE(dialogues.alertes.empty());
-    EXPECT_EQ(e.d->tableau->getNbLigne(), 30) << "row 30 read; column 7 grows nothing";
+    ASSERT_EQ(e.d->tableau->getNbLigne(), 30) << "row 30 read; column 7 grows nothing";
     EXPECT_EQ(*e.d->tableau->getValeur(30, 1), 2.0);
     EXPECT_EQ(*e.d->tableau->getValeur(20, 4), 4.0);
     EXPECT_EQ(e.d->tableau->getValeur(30, 2), nullptr) << "reading a file of the window's kind computes nothing";
