@@ -179,6 +179,7 @@ void effacerFit(StdGui* gui)
     if (!gui->coefficients) return;
     delete gui->coefficients;
     gui->coefficients = nullptr;
+    gui->plageLectures.reset();
     gui->sortie->value("  ");
     gui->updateFittingCurbe();
     gui->tableau->effacerColonne(3);
@@ -199,6 +200,7 @@ void curfit(StdGui* gui)
     delete gui->coefficients;
     gui->coefficients = new Vecteur(n);
     *gui->coefficients = b;
+    gui->plageLectures = plageDesLectures(s.lectures.data(), static_cast<int>(s.lignes.size()));
 
     gui->sortie->value(texteFit(gui->degre, b).c_str());
     gui->updateFittingCurbe();
@@ -231,6 +233,7 @@ void evaluateBoutonCallback(Fl_Button*, void* data)
     DataGui* evaluation = new DataGui();
     evaluation->setTransformation(gui->transformation);
     evaluation->coefficients = gui->coefficients;
+    evaluation->plageLectures = gui->plageLectures;
     evaluation->fenetre->set_modal();
     evaluation->fenetre->show();
     while (evaluation->fenetre->shown()) Fl::wait();

@@ -12,8 +12,10 @@
 #include <FL/Fl_Spinner.H>
 
 #include "enregistrement.h"
+#include "matrice.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class DefAxes;
@@ -43,6 +45,8 @@ public:
     Fl_Multiline_Output* sortie;    // the fit's text
     Vecteur* coefficients;          // the current fit, owned; null without a fit
     int32_t transformation;         // 0 none, 1 ln, 2 log10, 3 reciprocal
+    // The read values the current fit's standards span; none without a fit.
+    std::optional<PlageLectures> plageLectures;
 
     StdGui();
     void updateFittingCurbe();      // hands the current fit to the plot

@@ -33,6 +33,7 @@ public:
     Fl_Color couleurTexteEntete;
     Fl_Color couleurCourante;
     Fl_Color couleurNonEditable;
+    Fl_Color couleurAvertissement;  // text of a value that carries a warning
     char curseur;
     bool edition;
     std::string texte;
@@ -57,6 +58,11 @@ public:
     void updateNumerique();      // the commit: parse, reformat, fire the callback
     void setValeur(double v);    // store and show, no callback
     void effacerValeur();
+    // A warning on the value shown, not part of it: the text turns to
+    // couleurAvertissement and the reason becomes the cell's tooltip. Null
+    // takes the warning away.
+    void avertir(const char* raison);
+    bool estAvertie();
     void setTexte(std::string s);
     std::string& getTexte();
     double* getValeur();
