@@ -162,6 +162,7 @@ StdGui::StdGui()
     tableau->colonneTitre(3, "Est. err. +/-");
     tableau->setEditable(3, false);
     tableau->callback(tableauCb, this);
+    tableau->callbackEffacement(standardsEffacesCb, this);
 
     coefficients = nullptr;
     degre = 1;
@@ -203,6 +204,7 @@ void curfit(StdGui* gui)
     gui->plageLectures = plageDesLectures(s.lectures.data(), static_cast<int>(s.lignes.size()));
 
     gui->sortie->value(texteFit(gui->degre, b).c_str());
+    gui->graphe->suivreStandards();
     gui->updateFittingCurbe();
     ecrireErreurs(gui, s);
 }
@@ -211,6 +213,15 @@ void tableauCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
     effacerFit(gui);
+    gui->graphe->suivreStandards();
+    gui->graphe->redraw();
+}
+
+// The Delete key empties cells without a commit: the fit stays, the plot follows.
+void standardsEffacesCb(Fl_Widget*, void* data)
+{
+    StdGui* gui = static_cast<StdGui*>(data);
+    gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
 
@@ -309,6 +320,7 @@ void montrerConcentrations(StdGui* gui, const char* titre)
     effacerFit(gui);
     gui->tableau->colonneTitre(1, titre);
     gui->tableau->redraw();
+    gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
 
@@ -405,6 +417,7 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
     }
     // Read, cancelled or unreadable alike: the fit no longer matches what is shown.
     effacerFit(gui);
+    gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
 

@@ -56,6 +56,7 @@ void effacerFit(StdGui* gui);
 void curfit(StdGui* gui);
 
 void tableauCb(Fl_Widget* w, void* data);
+void standardsEffacesCb(Fl_Widget* w, void* data);    // the Delete key emptied cells
 void curfitBoutonCallback(Fl_Button* b, void* data);
 void degreeSpinnerCallback(Fl_Spinner* s, void* data);
 void evaluateBoutonCallback(Fl_Button* b, void* data);

@@ -840,6 +840,12 @@ void Tableau::deleteSelection()
     }
 }
 
+void Tableau::callbackEffacement(Fl_Callback* cb, void* data)
+{
+    effacementCb = cb;
+    effacementDonnees = data;
+}
+
 // ------------------------------------------------------ keys
 
 int Tableau::toucheClavier()
@@ -859,6 +865,7 @@ int Tableau::toucheClavier()
         return 1;
     case FL_Delete:
         deleteSelection();
+        if (effacementCb != nullptr) effacementCb(this, effacementDonnees);
         return 1;
     default:
         return Fl_Group::handle(FL_KEYDOWN);

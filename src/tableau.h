@@ -158,6 +158,9 @@ public:
     int dragColonnes();
     int dragLignes();
     void deleteSelection();         // empties the selected cells, no callback
+    // Told, with this grid and data, after the Delete key has emptied the
+    // selection; the grid's own callback, for commits, is not fired then.
+    void callbackEffacement(Fl_Callback* cb, void* data);
 
     // Puts the selection range on the system clipboard, one line per row and a
     // tab between cells; before any selection the clipboard is left alone.
@@ -167,6 +170,9 @@ private:
     // Data cells by place, beside the node list, so that a lookup by row and
     // column does not walk every cell: index[colonne - 1][ligne - 1].
     std::vector<std::vector<Cellule*>> index;
+
+    Fl_Callback* effacementCb = nullptr;
+    void* effacementDonnees = nullptr;
 
     Cellule* nouvelleCellule(int ligne, int colonne, int px, int py);
 
