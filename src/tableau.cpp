@@ -324,7 +324,8 @@ Tableau::Tableau(int x, int y, int w, int h, const char* label)
       selLigneDebut(0),
       selColonneDebut(0),
       selLigneFin(0),
-      selColonneFin(0)
+      selColonneFin(0),
+      collageBloque(false)
 {
     const int cw = largeurCellule, rh = hauteurCellule, hw = largeurEntete;
 
@@ -590,7 +591,7 @@ int Tableau::handle(int event)
     case FL_KEYDOWN:
         return toucheClavier();
     case FL_PASTE:
-        coller(Fl::event_text(), Fl::event_length());
+        if (!collageBloque) coller(Fl::event_text(), Fl::event_length());
         return 1;
     default:
         return Fl_Group::handle(event);
@@ -673,6 +674,7 @@ void Tableau::menuContextuel()
         {"Paste", 0, contextMenuPasteCB, this, 0, 0, 0, 0, 0},
         {},
     };
+    validerCelluleEditee(window());
     const Fl_Menu_Item* choix = items->popup(Fl::event_x(), Fl::event_y());
     if (choix != nullptr) choix->do_callback(nullptr);
 }
@@ -957,6 +959,11 @@ void Tableau::ecrireChamp(int ligne, int colonne, const std::string& champ)
     d->updateNumerique();
 }
 
+void Tableau::bloquerCollage(bool bloque)
+{
+    collageBloque = bloque;
+}
+
 void contextMenuCopyCB(Fl_Widget*, void* data)
 {
     static_cast<Tableau*>(data)->copier();
@@ -966,4 +973,24 @@ void contextMenuPasteCB(Fl_Widget*, void* data)
 {
     // 1: the system clipboard, not the mouse's selection.
     Fl::paste(*static_cast<Tableau*>(data), 1);
+}
+
+// ------------------------------------------------------ menus
+
+void validerCelluleEditee(Fl_Window* fenetre)
+{
+    Cellule* c = dynamic_cast<Cellule*>(Fl::focus());
+    if (c != nullptr && c->edition && c->window() == fenetre) c->updateNumerique();
+}
+
+BarreMenu::BarreMenu(int x, int y, int w, int h, const char* label)
+    : Fl_Menu_Bar(x, y, w, h, label)
+{
+}
+
+int BarreMenu::handle(int event)
+{
+    // A press opens the menu; the item chosen runs once it closes.
+    if (event == FL_PUSH) validerCelluleEditee(window());
+    return Fl_Menu_Bar::handle(event);
 }
