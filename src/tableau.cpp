@@ -674,6 +674,7 @@ void Tableau::menuContextuel()
         {"Paste", 0, contextMenuPasteCB, this, 0, 0, 0, 0, 0},
         {},
     };
+    // The chosen item acts on what is being typed, as the menu bars' items do.
     validerCelluleEditee(window());
     const Fl_Menu_Item* choix = items->popup(Fl::event_x(), Fl::event_y());
     if (choix != nullptr) choix->do_callback(nullptr);
