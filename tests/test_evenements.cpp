@@ -120,6 +120,17 @@ void choisirDansLaBarre(Fl_Menu_Bar* barre, const std::string& chemin)
 
 // ------------------------------------------------------------ a late clipboard
 
+// Pumps the event loop until the condition holds; false after 20 seconds.
+bool attendreQue(const std::function<bool()>& condition)
+{
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limite) return false;
+        Fl::wait(0.02);
+    }
+    return true;
+}
+
 // Another program owns the clipboard and answers each request of a paste
 // only after a delay; a paste asks twice (the types offered, then the text).
 // The program ends when this one takes the clipboard back or is destroyed.
@@ -167,21 +178,11 @@ public:
             ++n;
         return n;
     }
-    // Pumps the event loop until the condition holds; false after 20 seconds.
-    static bool attendre(const std::function<bool()>& condition)
-    {
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > limite) return false;
-            Fl::wait(0.02);
-        }
-        return true;
-    }
     // Waits until it owns the clipboard, then lets the toolkit learn that this
     // process no longer does (it would otherwise paste its own copy at once).
     bool pret()
     {
-        if (!attendre([this] { return lu().find("ready") != std::string::npos; })) return false;
+        if (!attendreQue([this] { return lu().find("ready") != std::string::npos; })) return false;
         pomper(20);
         return true;
     }
@@ -257,7 +258,13 @@ void agirDansLEvaluation(void* p)
         s->etape = 1;
         return;
     case 1:
-        if (s->proprietaire->reponses() > 0) s->etape = 2;
+        if (s->proprietaire->reponses() > 0) {
+            s->etape = 2;
+            s->attente = 0;
+        } else if (++s->attente > 1000) {
+            f->do_callback();    // 20 s without an answer: give up, the test fails
+            Fl::remove_timeout(agirDansLEvaluation, p);
+        }
         return;
     case 2:
         if (++s->attente < 25) return;
@@ -319,7 +326,7 @@ TEST(CollageTardif, NeChangeRienSousLaFenetreDEvaluation)
     }
 
     choisirDansLaBarre(gui->menuBar, "Edition/Paste");
-    EXPECT_TRUE(ProprietaireLent::attendre([&] {
+    EXPECT_TRUE(attendreQue([&] {
         const double* v = gui->tableau->getValeur(1, 1);
         return v && *v == 9;
     })) << "the paste asked after the window closed did not arrive";
@@ -422,7 +429,7 @@ TEST(Echap, LaFenetreDesStandardsResteOuverte)
     }
 
     demanderFermeture(gui->fenetre);
-    EXPECT_TRUE(ProprietaireLent::attendre([&] { return !gui->fenetre->shown(); }))
+    EXPECT_TRUE(attendreQue([&] { return !gui->fenetre->shown(); }))
         << "the window manager's close left the window open";
 }
 
