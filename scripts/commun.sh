@@ -5,7 +5,8 @@ sudo=""
 
 paquets=(build-essential cmake pkg-config libfltk1.3-dev libgtest-dev python3
          xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales
-         clang libclang-rt-dev)    # clang and libFuzzer's runtime, for the file-reader fuzzers
+         clang libclang-rt-dev     # clang and libFuzzer's runtime, for the file-reader fuzzers
+         libbenchmark-dev libxcb1-dev)    # scripts/bench: Google Benchmark, and the X client that times the first frame
 
 installer_manquants() {
     local manquants=()

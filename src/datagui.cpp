@@ -9,6 +9,7 @@
 
 #include <FL/Fl_File_Chooser.H>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,22 @@ double facteur(Tableau* t, int ligne, int colonne)
     if (f) return *f;
     t->setValeur(ligne, colonne, 1.0);
     return 1.0;
+}
+
+// The cells that a row's calculation fills, by kind.
+std::vector<int> colonnesCalculees(int kind)
+{
+    if (kind == 0) return {2, 4};
+    if (kind >= 1 && kind <= 3) return {2, 3, 5};
+    return {2};
+}
+
+std::string texteExtrapolation(const PlageLectures& p)
+{
+    char texte[160];
+    std::snprintf(texte, sizeof texte,
+                  "Extrapolated: outside the standards' readings (%g to %g)", p.basse, p.haute);
+    return texte;
 }
 
 // Only the read values and the factors are typed by the user; every other
@@ -118,6 +135,22 @@ void DataGui::calculerLigne(int ligne, double lu)
         const double v = concentrationNaturelle(transformation, y);
         tableau->setValeur(ligne, 3, v);
         tableau->setValeur(ligne, 5, v * f);
+    }
+    signalerExtrapolation(ligne, lu);
+}
+
+// Decided afresh for the whole row with every calculation of it, so that a
+// reading corrected back inside the standards loses its flag, and a cell
+// that a file's other kind turned into a factor loses it too.
+void DataGui::signalerExtrapolation(int ligne, double lu)
+{
+    const bool dehors = plageLectures && plageLectures->exclut(lu);
+    const std::string raison = dehors ? texteExtrapolation(*plageLectures) : std::string();
+    const std::vector<int> calculees = colonnesCalculees(transformation);
+    for (int c = 1; c <= tableau->getNbColonne(); ++c) {
+        const bool signalee =
+            dehors && std::find(calculees.begin(), calculees.end(), c) != calculees.end();
+        tableau->trouverCellule(ligne, c)->avertir(signalee ? raison.c_str() : nullptr);
     }
 }
 

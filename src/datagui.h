@@ -8,6 +8,7 @@
 #include <FL/Fl_Menu_Bar.H>
 
 #include "enregistrement.h"
+#include "matrice.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,9 @@ public:
     Fl_Menu_Bar* menuBar;
     Vecteur* coefficients;      // the fit, borrowed from the standard-curve window
     int32_t transformation;     // kind of the concentrations: 0 none, 1 ln, 2 log10, 3 1/x
+    // The read values the fit's standards span, lent with the fit: the results
+    // of a reading outside it are flagged. None flags nothing.
+    std::optional<PlageLectures> plageLectures;
 
     DataGui();
     ~DataGui();
@@ -31,6 +35,7 @@ public:
 
 private:
     void calculerLigne(int ligne, double lu);
+    void signalerExtrapolation(int ligne, double lu);
 
     DataGui(const DataGui&) = delete;
     DataGui& operator=(const DataGui&) = delete;

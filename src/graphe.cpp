@@ -7,8 +7,12 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -108,6 +112,8 @@ Graphe::Graphe(int x, int y, int w, int h, char*)
       boutonActif(0),
       axeXValeurs{0.0, 20.0, 2.0, 2.0, 3},
       axeYValeurs{0.0, 2.0, 0.0, 0.2, 1},
+      axeXSuitStandards(true),
+      axeYSuitStandards(true),
       coefficients(nullptr)
 {
     placerAxes();
@@ -303,6 +309,119 @@ void Graphe::setAxeYValeurs(AxeValeurs& valeurs)
 
 AxeValeurs* Graphe::getAxeXValeurs() { return &axeXValeurs; }
 AxeValeurs* Graphe::getAxeYValeurs() { return &axeYValeurs; }
+
+void Graphe::fixerAxeXValeurs(AxeValeurs& valeurs)
+{
+    axeXSuitStandards = false;
+    setAxeXValeurs(valeurs);
+}
+
+void Graphe::fixerAxeYValeurs(AxeValeurs& valeurs)
+{
+    axeYSuitStandards = false;
+    setAxeYValeurs(valeurs);
+}
+
+void Graphe::suivreStandards()
+{
+    if (!tableau) return;
+    std::vector<double> concentrations, lectures;
+    for (int i = 1; i <= tableau->getNbLigne(); ++i) {
+        const double* concentration = tableau->getValeur(i, 1);
+        const double* lecture = tableau->getValeur(i, 2);
+        if (!concentration || !lecture) continue;
+        concentrations.push_back(*concentration);
+        lectures.push_back(*lecture);
+    }
+    if (axeXSuitStandards) axeXValeurs = axeCouvrant(axeXValeurs, concentrations);
+    if (axeYSuitStandards) axeYValeurs = axeCouvrant(axeYValeurs, lectures);
+}
+
+// ---------------------------------------------------------------- round axes
+
+namespace {
+
+// m times 10 to the power k, as near the decimal number as a double gets:
+// powers of ten up to 1e22 are exact, so dividing by one rounds only once.
+double pasRond(int m, int k)
+{
+    if (k >= 0) return m * std::pow(10.0, k);
+    if (k >= -308) return m / std::pow(10.0, -k);
+    return m * std::pow(10.0, k);
+}
+
+// How many whole intervals fit below v. Typed values and round intervals are
+// decimal: a quotient that binary rounding left a hair off a whole number
+// (0.3 / 0.05 gives 5.999999999999999) counts as that whole number.
+double rang(double v, double pas)
+{
+    const double q = v / pas;
+    const double entier = std::round(q);
+    return std::fabs(q - entier) <= 1e-9 * std::fabs(q) ? entier : std::floor(q);
+}
+
+// The plot places its labelled marks by adding the interval again and again,
+// which can overshoot the product n x pas by a rounding: the last mark is
+// labelled only if the maximum is where that sum lands.
+double derniereMarque(double premiere, double pas, int n)
+{
+    double v = premiere;
+    for (int i = 0; i < n; ++i) v += pas;
+    return v;
+}
+
+// Everything the plot needs of a record, and every value inside it.
+bool couvre(const AxeValeurs& r, double bas, double haut)
+{
+    return r.valeurMin <= bas && haut <= r.valeurMax && r.valeurMax > r.valeurMin
+           && std::isfinite(r.valeurMax - r.valeurMin) && r.intervalle > 0;
+}
+
+// The record with marks every pas from bas to just past haut, when that takes
+// at most 10 intervals and the plot can use it.
+std::optional<AxeValeurs> surPas(double bas, double haut, double pas, int nbMarques)
+{
+    if (!(pas > 0) || !std::isfinite(pas)) return std::nullopt;
+    const double nBas = rang(bas, pas), nHaut = rang(haut, pas) + 1;
+    if (nHaut - nBas > 10) return std::nullopt;
+    // A quotient rounded up to a whole number must not leave the lowest value out.
+    const double minimum = std::min(nBas * pas, bas);
+    const int n = static_cast<int>(nHaut - nBas);
+    const double maximum = std::max(nHaut * pas, derniereMarque(minimum, pas, n));
+    const AxeValeurs r{minimum, maximum, minimum, pas, nbMarques};
+    if (!couvre(r, bas, haut)) return std::nullopt;
+    return r;
+}
+
+} // namespace
+
+AxeValeurs axeCouvrant(const AxeValeurs& actuel, const std::vector<double>& valeurs)
+{
+    std::vector<double> finies;
+    std::copy_if(valeurs.begin(), valeurs.end(), std::back_inserter(finies),
+                 [](double v) { return std::isfinite(v); });
+    if (finies.empty()) return actuel;
+    const auto [plusPetite, plusGrande] = std::minmax_element(finies.begin(), finies.end());
+    const double bas = *plusPetite < 0 ? *plusPetite : 0.0;
+    double haut = *plusGrande;
+    if (haut == bas) {
+        if (bas == 0) return actuel;
+        haut = 0.0;    // all at one negative value: shown up to 0, as a positive one is from 0
+    }
+    const double etendue = haut - bas;
+    if (!std::isfinite(etendue)) return actuel;
+
+    // An interval of a tenth of the span or less needs more than 10: start
+    // below it and take the first round interval that needs no more than 10;
+    // one as large as the span needs at most 2.
+    const int k0 = static_cast<int>(std::floor(std::log10(etendue))) - 2;
+    for (int k = k0; k <= k0 + 3; ++k) {
+        for (int m : {1, 2, 5}) {
+            if (const auto r = surPas(bas, haut, pasRond(m, k), actuel.nbMarques)) return *r;
+        }
+    }
+    return actuel;
+}
 
 // ---------------------------------------------------------------- mouse
 
@@ -559,13 +678,13 @@ void axeYCb(Fl_Widget*, void* data)
 void axeXAppliquerCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
-    appliquerAxe(gui->defAxeX, gui->fenetreAxeX, gui->graphe, &Graphe::setAxeXValeurs);
+    appliquerAxe(gui->defAxeX, gui->fenetreAxeX, gui->graphe, &Graphe::fixerAxeXValeurs);
 }
 
 void axeYAppliquerCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
-    appliquerAxe(gui->defAxeY, gui->fenetreAxeY, gui->graphe, &Graphe::setAxeYValeurs);
+    appliquerAxe(gui->defAxeY, gui->fenetreAxeY, gui->graphe, &Graphe::fixerAxeYValeurs);
 }
 
 void resetAxePositionCb(Fl_Widget*, void* data)

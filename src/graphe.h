@@ -11,6 +11,8 @@
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Widget.H>
 
+#include <vector>
+
 class Tableau;
 class Vecteur;
 
@@ -22,6 +24,13 @@ struct AxeValeurs {
     double intervalle;
     int nbMarques;
 };
+
+// Settings under which an axis shows every finite value given: from the
+// smallest value (0 when none is negative) to just past the largest, with the
+// smallest interval of 1, 2 or 5 times a power of ten that needs at most 10 of
+// them, and the first mark at the minimum; nbMarques is kept. With no finite
+// value, only zeros, or values no finite record can hold, `actuel` is returned.
+AxeValeurs axeCouvrant(const AxeValeurs& actuel, const std::vector<double>& valeurs);
 
 class Graphe : public Fl_Widget {
     Fl_Color couleurFond;
@@ -41,6 +50,9 @@ private:
     AxeValeurs axeYValeurs;
     int xDebutAxeY, yDebutAxeY;
     int xFinAxeY, yFinAxeY;
+    // An axis shows the standards as they change until the user sets it.
+    bool axeXSuitStandards;
+    bool axeYSuitStandards;
 
 public:
     Vecteur* coefficients;     // the current fit, borrowed; null without a fit
@@ -57,6 +69,13 @@ public:
     AxeValeurs* getAxeXValeurs();
     AxeValeurs* getAxeYValeurs();
     void resetPosition();      // both axes back to their start positions, values kept
+
+    // The settings a user applied: that axis no longer follows the standards.
+    void fixerAxeXValeurs(AxeValeurs& valeurs);
+    void fixerAxeYValeurs(AxeValeurs& valeurs);
+    // Axes that still follow the standards take settings that show all of
+    // them (the complete rows of the grid); the caller redraws.
+    void suivreStandards();
 
     // Mouse selection: the selected axis (0 none, 1 X, 2 Y), and what the last
     // press (clicX, clicY) hit: a handle (0 none, 1 start, 2 middle, 3 end) or an axis.

@@ -472,3 +472,14 @@ Vecteur ajusterCourbe(const double* concentrations, const double* lectures, int 
     for (int k = 0; k < n; ++k) resultat.valeurs[k] = static_cast<double>(b[k]);
     return resultat;
 }
+
+PlageLectures plageDesLectures(const double* lectures, int nbPoints)
+{
+    PlageLectures p = {lectures[0], lectures[0]};
+    // fmin and fmax pass over a NaN: it says nothing about where the standards lie.
+    for (int i = 1; i < nbPoints; ++i) {
+        p.basse = std::fmin(p.basse, lectures[i]);
+        p.haute = std::fmax(p.haute, lectures[i]);
+    }
+    return p;
+}

@@ -163,6 +163,7 @@ StdGui::StdGui()
     tableau->colonneTitre(3, "Est. err. +/-");
     tableau->setEditable(3, false);
     tableau->callback(tableauCb, this);
+    tableau->callbackEffacement(standardsEffacesCb, this);
 
     coefficients = nullptr;
     degre = 1;
@@ -181,6 +182,7 @@ void effacerFit(StdGui* gui)
     if (!gui->coefficients || gui->evaluation) return;
     delete gui->coefficients;
     gui->coefficients = nullptr;
+    gui->plageLectures.reset();
     gui->sortie->value("  ");
     gui->updateFittingCurbe();
     gui->tableau->effacerColonne(3);
@@ -201,8 +203,10 @@ void curfit(StdGui* gui)
     delete gui->coefficients;
     gui->coefficients = new Vecteur(n);
     *gui->coefficients = b;
+    gui->plageLectures = plageDesLectures(s.lectures.data(), static_cast<int>(s.lignes.size()));
 
     gui->sortie->value(texteFit(gui->degre, b).c_str());
+    gui->graphe->suivreStandards();
     gui->updateFittingCurbe();
     ecrireErreurs(gui, s);
 }
@@ -211,6 +215,15 @@ void tableauCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
     effacerFit(gui);
+    gui->graphe->suivreStandards();
+    gui->graphe->redraw();
+}
+
+// The Delete key empties cells without a commit: the fit stays, the plot follows.
+void standardsEffacesCb(Fl_Widget*, void* data)
+{
+    StdGui* gui = static_cast<StdGui*>(data);
+    gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
 
@@ -237,6 +250,7 @@ void evaluateBoutonCallback(Fl_Button*, void* data)
     DataGui* evaluation = new DataGui();
     evaluation->setTransformation(gui->transformation);
     evaluation->coefficients = gui->coefficients;
+    evaluation->plageLectures = gui->plageLectures;
     gui->evaluation = evaluation;
     gui->tableau->bloquerCollage(true);
     evaluation->fenetre->set_modal();
@@ -324,6 +338,7 @@ void montrerConcentrations(StdGui* gui, const char* titre)
     effacerFit(gui);
     gui->tableau->colonneTitre(1, titre);
     gui->tableau->redraw();
+    gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
 
@@ -420,6 +435,7 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
     }
     // Read, cancelled or unreadable alike: the fit no longer matches what is shown.
     effacerFit(gui);
+    gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
 

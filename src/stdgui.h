@@ -12,8 +12,10 @@
 #include <FL/Fl_Spinner.H>
 
 #include "enregistrement.h"
+#include "matrice.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class DataGui;
@@ -44,6 +46,8 @@ public:
     Fl_Multiline_Output* sortie;    // the fit's text
     Vecteur* coefficients;          // the current fit, owned; null without a fit
     int32_t transformation;         // 0 none, 1 ln, 2 log10, 3 reciprocal
+    // The read values the current fit's standards span; none without a fit.
+    std::optional<PlageLectures> plageLectures;
     DataGui* evaluation;            // the open evaluation window, which borrows the fit
 
     StdGui();
@@ -55,6 +59,7 @@ void effacerFit(StdGui* gui);
 void curfit(StdGui* gui);
 
 void tableauCb(Fl_Widget* w, void* data);
+void standardsEffacesCb(Fl_Widget* w, void* data);    // the Delete key emptied cells
 void curfitBoutonCallback(Fl_Button* b, void* data);
 void degreeSpinnerCallback(Fl_Spinner* s, void* data);
 void evaluateBoutonCallback(Fl_Button* b, void* data);

@@ -5,11 +5,13 @@
 #include "plateforme.h"
 
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 char getDecimalSeparateur()
@@ -37,6 +39,7 @@ Cellule::Cellule(int x, int y, int w, int h, const char* label)
       couleurTexteEntete(FL_WHITE),
       couleurCourante(FL_BLACK),
       couleurNonEditable(23),
+      couleurAvertissement(FL_RED),
       curseur('|'),
       edition(false),
       texte(),
@@ -66,7 +69,7 @@ void Cellule::draw()
         fond = couleurFondEntete;
         couleurCourante = couleurTexteEntete;
     } else {
-        couleurCourante = couleurTexte;
+        couleurCourante = estAvertie() ? couleurAvertissement : couleurTexte;
         if (edition) {
             montre += curseur;
             fond = selectionnee ? couleurSelectionEdition : couleurEdition;
@@ -107,6 +110,10 @@ int Cellule::handle(int event)
         return 1;
     case FL_KEYDOWN:
         return traiterKeyEvent();
+    case FL_ENTER:
+    case FL_LEAVE:
+        // Taking the mouse is what lets the toolkit show a warned cell's tooltip.
+        return estAvertie() ? 1 : Fl_Widget::handle(event);
     default:
         return Fl_Widget::handle(event);
     }
@@ -204,6 +211,18 @@ void Cellule::effacerValeur()
     valeur = nullptr;
     texte.clear();
 }
+
+void Cellule::avertir(const char* raison)
+{
+    const char* actuelle = tooltip();
+    if (actuelle == raison || (actuelle && raison && std::strcmp(actuelle, raison) == 0)) return;
+    // A tooltip on show points at the text about to be freed: it goes first.
+    if (Fl_Tooltip::current() == this) Fl_Tooltip::current(nullptr);
+    copy_tooltip(raison);
+    redraw();
+}
+
+bool Cellule::estAvertie() { return tooltip() != nullptr; }
 
 void Cellule::setTexte(std::string s) { texte = std::move(s); }
 std::string& Cellule::getTexte() { return texte; }
@@ -824,6 +843,12 @@ void Tableau::deleteSelection()
     }
 }
 
+void Tableau::callbackEffacement(Fl_Callback* cb, void* data)
+{
+    effacementCb = cb;
+    effacementDonnees = data;
+}
+
 // ------------------------------------------------------ keys
 
 int Tableau::toucheClavier()
@@ -843,6 +868,7 @@ int Tableau::toucheClavier()
         return 1;
     case FL_Delete:
         deleteSelection();
+        if (effacementCb != nullptr) effacementCb(this, effacementDonnees);
         return 1;
     default:
         return Fl_Group::handle(FL_KEYDOWN);

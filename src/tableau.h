@@ -34,6 +34,7 @@ public:
     Fl_Color couleurTexteEntete;
     Fl_Color couleurCourante;
     Fl_Color couleurNonEditable;
+    Fl_Color couleurAvertissement;  // text of a value that carries a warning
     char curseur;
     bool edition;
     std::string texte;
@@ -58,6 +59,11 @@ public:
     void updateNumerique();      // the commit: parse, reformat, fire the callback
     void setValeur(double v);    // store and show, no callback
     void effacerValeur();
+    // A warning on the value shown, not part of it: the text turns to
+    // couleurAvertissement and the reason becomes the cell's tooltip. Null
+    // takes the warning away.
+    void avertir(const char* raison);
+    bool estAvertie();
     void setTexte(std::string s);
     std::string& getTexte();
     double* getValeur();
@@ -153,6 +159,9 @@ public:
     int dragColonnes();
     int dragLignes();
     void deleteSelection();         // empties the selected cells, no callback
+    // Told, with this grid and data, after the Delete key has emptied the
+    // selection; the grid's own callback, for commits, is not fired then.
+    void callbackEffacement(Fl_Callback* cb, void* data);
 
     // Puts the selection range on the system clipboard, one line per row and a
     // tab between cells; before any selection the clipboard is left alone.
@@ -169,6 +178,9 @@ private:
     // Data cells by place, beside the node list, so that a lookup by row and
     // column does not walk every cell: index[colonne - 1][ligne - 1].
     std::vector<std::vector<Cellule*>> index;
+
+    Fl_Callback* effacementCb = nullptr;
+    void* effacementDonnees = nullptr;
 
     Cellule* nouvelleCellule(int ligne, int colonne, int px, int py);
 
