@@ -181,35 +181,28 @@ namespace {
 
 const char magieData[] = "DATA____FILE___";    // with its end byte: 16 bytes
 constexpr std::size_t LONGUEUR_MAGIE = 16;
-constexpr int LARGEUR_LUE = 805;
 
-// The titles that reading a file gives to columns 1 to 5, by kind; null
-// leaves a title as it is.
-const char* const titresLus[][5] = {
-    {"Read value", "Fitted Value", "Facteur", "Data value", nullptr},
-    {nullptr, " ln (Value)", "Value", "Facteur", "Data Value"},
-    {nullptr, " log (Value)", "Value", "Facteur", "Data Value"},
-    {nullptr, " 1/Value", "Value", "Factor", "Data Value"},
-};
-
-bool kindConnu(int kind)
+// The column where a kind keeps the dilution factor the user typed; 0 for a
+// kind this program does not know.
+int colonneFacteur(int kind)
 {
-    return kind >= 0 && kind <= 3;
+    if (kind == 0) return 3;
+    return kind >= 1 && kind <= 3 ? 4 : 0;
 }
 
-// The grid of a file's kind: five columns for a transformed kind and the
-// reader's titles. An unknown kind changes neither.
-void disposerPourFichier(Tableau* t, int kind)
+// Where a cell of a file saved under another kind goes in the grid: the read
+// value and the factor, which the user typed, go where this grid keeps them;
+// the computed columns belong to the file's transformation and are left out.
+int colonneTraduite(int colonne, int kindFichier, int kindGrille)
 {
-    if (!kindConnu(kind)) return;
-    if (kind != 0 && t->getNbColonne() < 5) t->addColonne(5 - t->getNbColonne());
-    for (int c = 1; c <= 5; ++c)
-        if (titresLus[kind][c - 1]) t->colonneTitre(c, titresLus[kind][c - 1]);
+    if (colonne == 1) return 1;
+    const int facteur = colonneFacteur(kindFichier);
+    return facteur != 0 && colonne == facteur ? colonneFacteur(kindGrille) : 0;
 }
 
 } // namespace
 
-LectureData lireFichierData(const std::string& chemin, Tableau* t)
+LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrille)
 {
     std::FILE* f = std::fopen(chemin.c_str(), "rb");
     if (!f) return {Lecture::Inaccessible, std::nullopt};
@@ -220,8 +213,11 @@ LectureData lireFichierData(const std::string& chemin, Tableau* t)
             l.statut = Lecture::Lue;    // nothing after the magic: no kind, no cell
         } else {
             l = {Lecture::Lue, octet};
-            disposerPourFichier(t, octet);
-            lireCellules(f, t);
+            if (octet == kindGrille) {
+                lireCellules(f, t);
+            } else {
+                lireCellules(f, t, [&](int c) { return colonneTraduite(c, octet, kindGrille); });
+            }
         }
     }
     std::fclose(f);
@@ -239,12 +235,13 @@ Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind)
 void ouvrirFichierData(DataGui* d, const std::string& chemin)
 {
     if (chemin.empty()) return;
-    const LectureData l = lireFichierData(chemin, d->tableau);
+    const LectureData l = lireFichierData(chemin, d->tableau, d->transformation);
     if (l.statut == Lecture::Refusee) alerte("FILE ERROR");
-    if (l.statut != Lecture::Lue || !l.kind) return;
-    d->transformation = *l.kind;
-    if (*l.kind >= 1 && *l.kind <= 3)
-        d->fenetre->resize(d->fenetre->x(), d->fenetre->y(), LARGEUR_LUE, d->fenetre->h());
+    if (l.statut != Lecture::Lue || !l.kind || *l.kind == d->transformation) return;
+    // The window stays with the fit it was opened for: the unknowns just read
+    // are computed with it, and the user is told their file said otherwise.
+    d->calculation();
+    alerte("This file was saved under another transformation; results use the current fit.");
 }
 
 void sauverFichierData(DataGui* d, const std::string& chemin)

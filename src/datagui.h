@@ -51,12 +51,16 @@ struct LectureData {
     Lecture statut;
     std::optional<int> kind;    // none when the file ends right after its magic
 };
-// Reads a file into the grid, which it first lays out for the file's kind
-// (an unknown kind, 4 to 255, is given back but lays nothing out). Which
-// columns the user may type into is left as the window set it.
-LectureData lireFichierData(const std::string& chemin, Tableau* t);
+// Reads a file into a grid laid out for transformation kind `kindGrille`,
+// whose columns, titles and editability stay as they are; the file's kind is
+// given back. A file of the grid's kind comes in cell for cell; from a file of
+// another kind (an unknown one, 4 to 255, included) only the read values and
+// the factors come in, to the grid's own columns for them.
+LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrille);
 Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind);
 // What "Read" and "Save" do with the chosen path; empty when cancelled.
+// Reading never changes the window's kind: a file saved under another kind
+// is computed with the window's fit, and the user is told.
 void ouvrirFichierData(DataGui* d, const std::string& chemin);
 void sauverFichierData(DataGui* d, const std::string& chemin);
 void readDataFileCb(Fl_Widget* w, void* data);

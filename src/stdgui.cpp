@@ -454,3 +454,54 @@ void saveStandardFileCb(Fl_Widget*, void* data)
 {
     sauverFichierStandard(static_cast<StdGui*>(data), choisirFichier(Fl_File_Chooser::CREATE));
 }
+
+// ------------------------------------------------------------ the command line
+
+namespace {
+
+// The toolkit's parser takes no user data: the words it hands over go here
+// while lireLigneDeCommande runs.
+std::vector<std::string>* motsNonOptions = nullptr;
+
+// Called by the toolkit at each word before it tries its own options.
+int prendreFichier(int, char** argv, int& i)
+{
+    const char* mot = argv[i];
+    if (mot[0] == '-' && mot[1] != '\0') return 0;    // an option: the toolkit's
+    motsNonOptions->push_back(mot);
+    ++i;
+    return 1;
+}
+
+bool ouvrable(const std::string& chemin)
+{
+    std::FILE* f = std::fopen(chemin.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+} // namespace
+
+std::string lireLigneDeCommande(int argc, char** argv)
+{
+    std::vector<std::string> fichiers;
+    motsNonOptions = &fichiers;
+    int i = 0;
+    const bool toutCompris = Fl::args(argc, argv, i, prendreFichier) == argc;
+    motsNonOptions = nullptr;
+    if (toutCompris && fichiers.size() <= 1) return fichiers.empty() ? "" : fichiers.front();
+    // Parsing again without our words stops where we did not fit the toolkit's
+    // syntax and prints the toolkit's own usage message.
+    Fl::args(argc, argv);
+    return "";
+}
+
+void ouvrirFichierNomme(StdGui* gui, const std::string& chemin)
+{
+    if (!ouvrable(chemin)) {
+        alerte("FILE ERROR");
+        return;
+    }
+    ouvrirFichierStandard(gui, chemin);
+}

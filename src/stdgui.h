@@ -87,4 +87,15 @@ void sauverFichierStandard(StdGui* gui, const std::string& chemin);
 void readStandardFileCb(Fl_Widget* w, void* data);
 void saveStandardFileCb(Fl_Widget* w, void* data);
 
+// The command line, `stdcurve [toolkit options] [FILE]`: the toolkit parses and
+// keeps its own options (for fenetre->show(argc, argv)); the one word that is
+// not an option names a standards file, returned. Without one the result is
+// empty; with more than one, or an option the toolkit does not know, the
+// toolkit prints its usage message and no file is named.
+std::string lireLigneDeCommande(int argc, char** argv);
+// Reads a standards file named at start (the command line, a file manager's
+// "Open with") as "Read" does; nobody picked it in the chooser, so one that
+// cannot be opened is a "FILE ERROR" too.
+void ouvrirFichierNomme(StdGui* gui, const std::string& chemin);
+
 #endif

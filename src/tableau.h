@@ -205,7 +205,7 @@ private:
     void descendre();
     std::string texteSelection();
     void coller(const char* texte, int longueur);
-    void ecrireChamp(int ligne, int colonne, const std::string& champ);
+    bool ecrireChamp(int ligne, int colonne, const std::string& champ);
 
     Tableau(const Tableau&) = delete;
     Tableau& operator=(const Tableau&) = delete;
