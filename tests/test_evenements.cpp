@@ -549,7 +549,7 @@ TEST(MenuApresSaisie, EnregistrerPrendCeQuiEstTape)
     ASSERT_NE(t->getValeur(1, 2), nullptr);
     EXPECT_EQ(*t->getValeur(1, 2), 7);
     EvaluationOuverte relu(0, {1, 2});
-    ASSERT_EQ(lireFichierData(dossier / "inconnus.dat", relu.d->tableau).statut, Lecture::Lue);
+    ASSERT_EQ(lireFichierData(dossier / "inconnus.dat", relu.d->tableau, 0).statut, Lecture::Lue);
     const double attendu[] = {3, 7, 1, 7};
     for (int c = 1; c <= 4; ++c) {
         ASSERT_NE(relu.d->tableau->getValeur(1, c), nullptr) << c;
