@@ -68,7 +68,7 @@ DataGui::DataGui()
 {
     fenetre = new Fl_Double_Window(510, 700, " Unknown evaluation");
     fenetre->user_data(this);
-    menuBar = new Fl_Menu_Bar(0, 0, 510, 30);
+    menuBar = new BarreMenu(0, 0, 510, 30);
     tableau = new Tableau(0, 32, 510, 650);
     tableau->callback(dataTableCb, this);
     fenetre->end();

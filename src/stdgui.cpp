@@ -117,7 +117,7 @@ void ecrireErreurs(StdGui* gui, const Standards& s)
 StdGui::StdGui()
 {
     fenetre = new Fl_Double_Window(800, 700, " Standard curve");
-    menuBar = new Fl_Menu_Bar(0, 0, 800, 30);
+    menuBar = new BarreMenu(0, 0, 800, 30);
 
     groupeTableau = new Fl_Group(0, 30, 405, 670);
     tableau = new Tableau(2, 32, 402, 496);
@@ -148,6 +148,7 @@ StdGui::StdGui()
 
     fenetre->end();
     fenetre->resizable(groupeGraphe);
+    fenetre->callback(fermerStandardCb, this);
     graphe->tableau = tableau;
 
     defAxeX = construireDialogueAxe(fenetreAxeX);
@@ -169,6 +170,7 @@ StdGui::StdGui()
     coefficients = nullptr;
     degre = 1;
     transformation = 0;
+    evaluation = nullptr;
 }
 
 void StdGui::updateFittingCurbe()
@@ -179,7 +181,7 @@ void StdGui::updateFittingCurbe()
 
 void effacerFit(StdGui* gui)
 {
-    if (!gui->coefficients) return;
+    if (!gui->coefficients || gui->evaluation) return;
     delete gui->coefficients;
     gui->coefficients = nullptr;
     gui->plageLectures.reset();
@@ -192,7 +194,7 @@ void effacerFit(StdGui* gui)
 void curfit(StdGui* gui)
 {
     const int n = gui->degre + 1;
-    if (gui->tableau->nbElements() < n) return;
+    if (gui->evaluation || gui->tableau->nbElements() < n) return;
 
     Standards s = lireStandards(gui->tableau);
     Vecteur b = ajusterCourbe(s.concentrations.data(), s.lectures.data(),
@@ -238,17 +240,25 @@ void degreeSpinnerCallback(Fl_Spinner* s, void* data)
     if (gui->coefficients) curfit(gui);
 }
 
+// While the window is open it computes with the fit as it was shown: the
+// grid takes no late paste, and the fit is neither replaced nor freed.
 void evaluateBoutonCallback(Fl_Button*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    // What is being typed counts first, as it does when the press takes the focus.
+    validerCelluleEditee(gui->fenetre);
     if (!gui->coefficients) return;
     DataGui* evaluation = new DataGui();
     evaluation->setTransformation(gui->transformation);
     evaluation->coefficients = gui->coefficients;
     evaluation->plageLectures = gui->plageLectures;
+    gui->evaluation = evaluation;
+    gui->tableau->bloquerCollage(true);
     evaluation->fenetre->set_modal();
     evaluation->fenetre->show();
     while (evaluation->fenetre->shown()) Fl::wait();
+    gui->tableau->bloquerCollage(false);
+    gui->evaluation = nullptr;
     delete evaluation;
 }
 
@@ -261,6 +271,14 @@ void collerStandardCb(Fl_Widget*, void* data)
 void copierStandardCb(Fl_Widget*, void* data)
 {
     static_cast<StdGui*>(data)->tableau->copier();
+}
+
+// The toolkit turns Escape into the window's close; here it would end the
+// program and lose every unsaved standard.
+void fermerStandardCb(Fl_Widget*, void* data)
+{
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    static_cast<StdGui*>(data)->fenetre->hide();
 }
 
 // ------------------------------------------------------------ transformations

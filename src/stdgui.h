@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+class DataGui;
 class DefAxes;
 class Graphe;
 class Tableau;
@@ -47,11 +48,13 @@ public:
     int32_t transformation;         // 0 none, 1 ln, 2 log10, 3 reciprocal
     // The read values the current fit's standards span; none without a fit.
     std::optional<PlageLectures> plageLectures;
+    DataGui* evaluation;            // the open evaluation window, which borrows the fit
 
     StdGui();
     void updateFittingCurbe();      // hands the current fit to the plot
 };
 
+// Neither touches a fit lent to an open evaluation window.
 void effacerFit(StdGui* gui);
 void curfit(StdGui* gui);
 
@@ -62,6 +65,9 @@ void degreeSpinnerCallback(Fl_Spinner* s, void* data);
 void evaluateBoutonCallback(Fl_Button* b, void* data);
 void copierStandardCb(Fl_Widget* w, void* data);
 void collerStandardCb(Fl_Widget* w, void* data);
+// The window's close: the window manager's close button ends the program,
+// Escape does not.
+void fermerStandardCb(Fl_Widget* w, void* data);
 
 // Transformations of the concentrations in column 1.
 // A concentration in natural units from its value under transformation kind

@@ -346,7 +346,8 @@ Tableau::Tableau(int x, int y, int w, int h, const char* label)
       selLigneDebut(0),
       selColonneDebut(0),
       selLigneFin(0),
-      selColonneFin(0)
+      selColonneFin(0),
+      collageBloque(false)
 {
     const int cw = largeurCellule, rh = hauteurCellule, hw = largeurEntete;
 
@@ -612,7 +613,7 @@ int Tableau::handle(int event)
     case FL_KEYDOWN:
         return toucheClavier();
     case FL_PASTE:
-        coller(Fl::event_text(), Fl::event_length());
+        if (!collageBloque) coller(Fl::event_text(), Fl::event_length());
         return 1;
     default:
         return Fl_Group::handle(event);
@@ -695,6 +696,8 @@ void Tableau::menuContextuel()
         {"Paste", 0, contextMenuPasteCB, this, 0, 0, 0, 0, 0},
         {},
     };
+    // The chosen item acts on what is being typed, as the menu bars' items do.
+    validerCelluleEditee(window());
     const Fl_Menu_Item* choix = items->popup(Fl::event_x(), Fl::event_y());
     if (choix != nullptr) choix->do_callback(nullptr);
 }
@@ -1085,6 +1088,11 @@ bool Tableau::ecrireChamp(int ligne, int colonne, const std::string& champ)
     return !lu.nombre;
 }
 
+void Tableau::bloquerCollage(bool bloque)
+{
+    collageBloque = bloque;
+}
+
 void contextMenuCopyCB(Fl_Widget*, void* data)
 {
     static_cast<Tableau*>(data)->copier();
@@ -1094,4 +1102,24 @@ void contextMenuPasteCB(Fl_Widget*, void* data)
 {
     // 1: the system clipboard, not the mouse's selection.
     Fl::paste(*static_cast<Tableau*>(data), 1);
+}
+
+// ------------------------------------------------------ menus
+
+void validerCelluleEditee(Fl_Window* fenetre)
+{
+    Cellule* c = dynamic_cast<Cellule*>(Fl::focus());
+    if (c != nullptr && c->edition && c->window() == fenetre) c->updateNumerique();
+}
+
+BarreMenu::BarreMenu(int x, int y, int w, int h, const char* label)
+    : Fl_Menu_Bar(x, y, w, h, label)
+{
+}
+
+int BarreMenu::handle(int event)
+{
+    // A press opens the menu; the item chosen runs once it closes.
+    if (event == FL_PUSH) validerCelluleEditee(window());
+    return Fl_Menu_Bar::handle(event);
 }

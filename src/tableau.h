@@ -7,6 +7,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Widget.H>
 
@@ -166,7 +167,14 @@ public:
     // tab between cells; before any selection the clipboard is left alone.
     void copier();
 
+    // While blocked, a paste that reaches the grid is dropped: the clipboard
+    // may answer long after the paste was asked for, when the grid's owner
+    // has lent what its callback would change.
+    void bloquerCollage(bool bloque);
+
 private:
+    bool collageBloque;
+
     // Data cells by place, beside the node list, so that a lookup by row and
     // column does not walk every cell: index[colonne - 1][ligne - 1].
     std::vector<std::vector<Cellule*>> index;
@@ -208,5 +216,17 @@ private:
 // which reaches the grid as an FL_PASTE event.
 void contextMenuCopyCB(Fl_Widget* w, void* data);
 void contextMenuPasteCB(Fl_Widget* w, void* data);
+
+// Commits the data cell being edited in that window, if there is one, exactly
+// as Enter does; the cell keeps the focus.
+void validerCelluleEditee(Fl_Window* fenetre);
+
+// A menu bar whose items act on what the user typed: the cell being edited in
+// its window is committed, as Enter does, before its menu opens.
+class BarreMenu : public Fl_Menu_Bar {
+public:
+    BarreMenu(int x, int y, int w, int h, const char* label = nullptr);
+    int handle(int event) override;
+};
 
 #endif
