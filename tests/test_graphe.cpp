@@ -741,6 +741,17 @@ void taperDansChamp(StdGui* gui, Fl_Value_Input* champ, const std::string& touch
     }
 }
 
+// Shows the window and opens the X axis dialog from the menu, as a user does;
+// the two numbers the dialog prints are not what these tests look at.
+void montrerDialogueX(StdGui* gui)
+{
+    montrer(gui->fenetre);
+    testing::internal::CaptureStdout();
+    axeXCb(gui->menuBar, gui);
+    testing::internal::GetCapturedStdout();
+    pomper();
+}
+
 } // namespace
 
 TEST(DialogueAxeLocale, FullStopAndCommaBothTypeTheLocalesSeparator)
@@ -762,11 +773,7 @@ TEST(DialogueAxeLocale, FullStopAndCommaBothTypeTheLocalesSeparator)
         LocaleTemporaire locale(c.locale);
         EXIGER_LOCALE(locale);
         FenetreStandards f;
-        montrer(f->fenetre);
-        testing::internal::CaptureStdout();
-        axeXCb(f->menuBar, f.gui);
-        testing::internal::GetCapturedStdout();
-        pomper();
+        montrerDialogueX(f.gui);
         Fl_Value_Input* champ = f->defAxeX->intervalleInput;
         f->defAxeX->erreurSortie->value(" Error # 4");
         taperDansChamp(f.gui, champ, c.touches);
@@ -782,11 +789,7 @@ TEST(DialogueAxeLocale, ValuesTypedUnderACommaLocaleReachThePlot)
     LocaleTemporaire locale("fr_FR.UTF-8");
     EXIGER_LOCALE(locale);
     FenetreStandards f;
-    montrer(f->fenetre);
-    testing::internal::CaptureStdout();
-    axeXCb(f->menuBar, f.gui);
-    testing::internal::GetCapturedStdout();
-    pomper();
+    montrerDialogueX(f.gui);
     taperDansChamp(f.gui, f->defAxeX->maximumInput, "2.5");
     taperDansChamp(f.gui, f->defAxeX->premiereMarqueInput, "0.5");
     taperDansChamp(f.gui, f->defAxeX->intervalleInput, "0.5");
