@@ -41,3 +41,13 @@ int cellulesRemplies(Tableau& t)
         for (int c = 1; c <= t.getNbColonne(); ++c) n += t.getValeur(r, c) != nullptr;
     return n;
 }
+
+bool formeApresLecture(Tableau& t, int lignesAvant, int colonnesAvant)
+{
+    const int lignes = t.getNbLigne();
+    if (t.getNbColonne() != colonnesAvant || lignes < lignesAvant || lignes > 255) return false;
+    if (lignes == lignesAvant) return true;
+    for (int c = 1; c <= colonnesAvant; ++c)
+        if (t.getValeur(lignes, c)) return true;
+    return false;
+}

@@ -1,6 +1,6 @@
 // Any bytes as a standard file, read into a standards grid of 15 rows and 3
-// columns. Besides what the sanitizers catch: the grid never grows, and a
-// refused file writes no cell.
+// columns. Besides what the sanitizers catch: the grid keeps its columns and
+// grows only to a row the file fills, and a refused file writes no cell.
 #include "entree.h"
 #include "stdgui.h"
 #include "tableau.h"
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
     t.addLigne(5);
     t.addColonne(1);
     const Lecture l = lireFichierStandard(ecrireEntree(octets, taille), &t);
-    if (t.getNbLigne() != 15 || t.getNbColonne() != 3) __builtin_trap();
+    if (!formeApresLecture(t, 15, 3)) __builtin_trap();
     if (l != Lecture::Lue && cellulesRemplies(t) != 0) __builtin_trap();
     return 0;
 }

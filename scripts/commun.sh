@@ -6,7 +6,10 @@ sudo=""
 paquets=(build-essential cmake pkg-config libfltk1.3-dev libgtest-dev python3
          xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales
          clang libclang-rt-dev     # clang and libFuzzer's runtime, for the file-reader fuzzers
-         g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest nsis librsvg2-bin
+         libbenchmark-dev libxcb1-dev     # scripts/bench: Google Benchmark, and the X client that times the first frame
+         librsvg2-bin file dpkg-dev lintian desktop-file-utils appstream
+         shared-mime-info libglib2.0-bin    # the icons, the Debian package and its checks
+         g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest nsis
          wine wine64)              # the Windows program: cross-built, tested under Wine, packaged
 
 installer_manquants() {

@@ -10,6 +10,7 @@
 
 #include <FL/Fl_File_Chooser.H>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,22 @@ double facteur(Tableau* t, int ligne, int colonne)
     return 1.0;
 }
 
+// The cells that a row's calculation fills, by kind.
+std::vector<int> colonnesCalculees(int kind)
+{
+    if (kind == 0) return {2, 4};
+    if (kind >= 1 && kind <= 3) return {2, 3, 5};
+    return {2};
+}
+
+std::string texteExtrapolation(const PlageLectures& p)
+{
+    char texte[160];
+    std::snprintf(texte, sizeof texte,
+                  "Extrapolated: outside the standards' readings (%g to %g)", p.basse, p.haute);
+    return texte;
+}
+
 // Only the read values and the factors are typed by the user; every other
 // column is computed.
 void ouvrirSaisies(Tableau* t, int kind)
@@ -52,7 +69,7 @@ DataGui::DataGui()
 {
     fenetre = new Fl_Double_Window(510, 700, " Unknown evaluation");
     fenetre->user_data(this);
-    menuBar = new Fl_Menu_Bar(0, 0, 510, 30);
+    menuBar = new BarreMenu(0, 0, 510, 30);
     tableau = new Tableau(0, 32, 510, 650);
     tableau->callback(dataTableCb, this);
     fenetre->end();
@@ -120,6 +137,22 @@ void DataGui::calculerLigne(int ligne, double lu)
         tableau->setValeur(ligne, 3, v);
         tableau->setValeur(ligne, 5, v * f);
     }
+    signalerExtrapolation(ligne, lu);
+}
+
+// Decided afresh for the whole row with every calculation of it, so that a
+// reading corrected back inside the standards loses its flag, and a cell
+// that a file's other kind turned into a factor loses it too.
+void DataGui::signalerExtrapolation(int ligne, double lu)
+{
+    const bool dehors = plageLectures && plageLectures->exclut(lu);
+    const std::string raison = dehors ? texteExtrapolation(*plageLectures) : std::string();
+    const std::vector<int> calculees = colonnesCalculees(transformation);
+    for (int c = 1; c <= tableau->getNbColonne(); ++c) {
+        const bool signalee =
+            dehors && std::find(calculees.begin(), calculees.end(), c) != calculees.end();
+        tableau->trouverCellule(ligne, c)->avertir(signalee ? raison.c_str() : nullptr);
+    }
 }
 
 void dataTableCb(Fl_Widget*, void* data)
@@ -149,35 +182,28 @@ namespace {
 
 const char magieData[] = "DATA____FILE___";    // with its end byte: 16 bytes
 constexpr std::size_t LONGUEUR_MAGIE = 16;
-constexpr int LARGEUR_LUE = 805;
 
-// The titles that reading a file gives to columns 1 to 5, by kind; null
-// leaves a title as it is.
-const char* const titresLus[][5] = {
-    {"Read value", "Fitted Value", "Facteur", "Data value", nullptr},
-    {nullptr, " ln (Value)", "Value", "Facteur", "Data Value"},
-    {nullptr, " log (Value)", "Value", "Facteur", "Data Value"},
-    {nullptr, " 1/Value", "Value", "Factor", "Data Value"},
-};
-
-bool kindConnu(int kind)
+// The column where a kind keeps the dilution factor the user typed; 0 for a
+// kind this program does not know.
+int colonneFacteur(int kind)
 {
-    return kind >= 0 && kind <= 3;
+    if (kind == 0) return 3;
+    return kind >= 1 && kind <= 3 ? 4 : 0;
 }
 
-// The grid of a file's kind: five columns for a transformed kind and the
-// reader's titles. An unknown kind changes neither.
-void disposerPourFichier(Tableau* t, int kind)
+// Where a cell of a file saved under another kind goes in the grid: the read
+// value and the factor, which the user typed, go where this grid keeps them;
+// the computed columns belong to the file's transformation and are left out.
+int colonneTraduite(int colonne, int kindFichier, int kindGrille)
 {
-    if (!kindConnu(kind)) return;
-    if (kind != 0 && t->getNbColonne() < 5) t->addColonne(5 - t->getNbColonne());
-    for (int c = 1; c <= 5; ++c)
-        if (titresLus[kind][c - 1]) t->colonneTitre(c, titresLus[kind][c - 1]);
+    if (colonne == 1) return 1;
+    const int facteur = colonneFacteur(kindFichier);
+    return facteur != 0 && colonne == facteur ? colonneFacteur(kindGrille) : 0;
 }
 
 } // namespace
 
-LectureData lireFichierData(const std::string& chemin, Tableau* t)
+LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrille)
 {
     std::FILE* f = ouvrirFichier(chemin, "rb");
     if (!f) return {Lecture::Inaccessible, std::nullopt};
@@ -188,8 +214,11 @@ LectureData lireFichierData(const std::string& chemin, Tableau* t)
             l.statut = Lecture::Lue;    // nothing after the magic: no kind, no cell
         } else {
             l = {Lecture::Lue, octet};
-            disposerPourFichier(t, octet);
-            lireCellules(f, t);
+            if (octet == kindGrille) {
+                lireCellules(f, t);
+            } else {
+                lireCellules(f, t, [&](int c) { return colonneTraduite(c, octet, kindGrille); });
+            }
         }
     }
     std::fclose(f);
@@ -207,12 +236,13 @@ Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind)
 void ouvrirFichierData(DataGui* d, const std::string& chemin)
 {
     if (chemin.empty()) return;
-    const LectureData l = lireFichierData(chemin, d->tableau);
+    const LectureData l = lireFichierData(chemin, d->tableau, d->transformation);
     if (l.statut == Lecture::Refusee) alerte("FILE ERROR");
-    if (l.statut != Lecture::Lue || !l.kind) return;
-    d->transformation = *l.kind;
-    if (*l.kind >= 1 && *l.kind <= 3)
-        d->fenetre->resize(d->fenetre->x(), d->fenetre->y(), LARGEUR_LUE, d->fenetre->h());
+    if (l.statut != Lecture::Lue || !l.kind || *l.kind == d->transformation) return;
+    // The window stays with the fit it was opened for: the unknowns just read
+    // are computed with it, and the user is told their file said otherwise.
+    d->calculation();
+    alerte("This file was saved under another transformation; results use the current fit.");
 }
 
 void sauverFichierData(DataGui* d, const std::string& chemin)

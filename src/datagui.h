@@ -8,6 +8,7 @@
 #include <FL/Fl_Menu_Bar.H>
 
 #include "enregistrement.h"
+#include "matrice.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,9 @@ public:
     Fl_Menu_Bar* menuBar;
     Vecteur* coefficients;      // the fit, borrowed from the standard-curve window
     int32_t transformation;     // kind of the concentrations: 0 none, 1 ln, 2 log10, 3 1/x
+    // The read values the fit's standards span, lent with the fit: the results
+    // of a reading outside it are flagged. None flags nothing.
+    std::optional<PlageLectures> plageLectures;
 
     DataGui();
     ~DataGui();
@@ -31,6 +35,7 @@ public:
 
 private:
     void calculerLigne(int ligne, double lu);
+    void signalerExtrapolation(int ligne, double lu);
 
     DataGui(const DataGui&) = delete;
     DataGui& operator=(const DataGui&) = delete;
@@ -46,12 +51,16 @@ struct LectureData {
     Lecture statut;
     std::optional<int> kind;    // none when the file ends right after its magic
 };
-// Reads a file into the grid, which it first lays out for the file's kind
-// (an unknown kind, 4 to 255, is given back but lays nothing out). Which
-// columns the user may type into is left as the window set it.
-LectureData lireFichierData(const std::string& chemin, Tableau* t);
+// Reads a file into a grid laid out for transformation kind `kindGrille`,
+// whose columns, titles and editability stay as they are; the file's kind is
+// given back. A file of the grid's kind comes in cell for cell; from a file of
+// another kind (an unknown one, 4 to 255, included) only the read values and
+// the factors come in, to the grid's own columns for them.
+LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrille);
 Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind);
 // What "Read" and "Save" do with the chosen path; empty when cancelled.
+// Reading never changes the window's kind: a file saved under another kind
+// is computed with the window's fit, and the user is told.
 void ouvrirFichierData(DataGui* d, const std::string& chemin);
 void sauverFichierData(DataGui* d, const std::string& chemin);
 void readDataFileCb(Fl_Widget* w, void* data);

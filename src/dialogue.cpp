@@ -6,6 +6,7 @@
 #include <FL/fl_ask.H>
 
 #include <memory>
+#include <string>
 
 void (*fonctionAlerte)(const char* message) = alerteBoite;
 std::string (*fonctionChoixFichier)(int type) = choisirFichierBoite;
@@ -22,7 +23,11 @@ std::string choisirFichier(int type)
 
 void alerteBoite(const char* message)
 {
-    fl_alert("%s", message);    // the message is text, never a format
+    // The message is text, never a format; and the box would read "@" as the
+    // start of a drawn symbol and cut the text there, so "@@" shows each one.
+    std::string texte;
+    for (const char* c = message; *c; ++c) texte += *c == '@' ? "@@" : std::string(1, *c);
+    fl_alert("%s", texte.c_str());
 }
 
 std::string choisirFichierBoite(int type)

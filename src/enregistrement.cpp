@@ -35,6 +35,18 @@ bool adressable(int ligne, int colonne)
     return ligne >= 1 && ligne <= NUMERO_MAX && colonne >= 1 && colonne <= NUMERO_MAX;
 }
 
+// A row the grid lacks is added rather than lost: what was saved comes back
+// whole. Rows only grow as far as one byte can name, well within the grid's limit.
+void stockerCellule(Tableau* t, const Enregistrement& e)
+{
+    if (e.ligne < 1 || e.colonne < 1 || e.colonne > t->getNbColonne()) return;
+    if (e.ligne > t->getNbLigne()) {
+        t->addLigne(e.ligne - t->getNbLigne());
+        t->redraw();
+    }
+    t->setValeur(e.ligne, e.colonne, e.valeur);
+}
+
 } // namespace
 
 void encoderEnregistrement(const Enregistrement& e, std::vector<unsigned char>& octets)
@@ -64,12 +76,13 @@ int encoderCellules(Tableau* t, std::vector<unsigned char>& octets)
     return omises;
 }
 
-void lireCellules(std::FILE* f, Tableau* t)
+void lireCellules(std::FILE* f, Tableau* t, const std::function<int(int)>& colonneDansGrille)
 {
     unsigned char octets[TAILLE_ENREGISTREMENT];
     while (std::fread(octets, 1, sizeof octets, f) == sizeof octets) {
-        const Enregistrement e = decoderEnregistrement(octets);
-        t->setValeur(e.ligne, e.colonne, e.valeur);    // drops cells the grid lacks
+        Enregistrement e = decoderEnregistrement(octets);
+        if (colonneDansGrille) e.colonne = colonneDansGrille(e.colonne);
+        stockerCellule(t, e);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,14 @@ Enregistrement decoderEnregistrement(const unsigned char* octets);
 // left out: their count is returned.
 int encoderCellules(Tableau* t, std::vector<unsigned char>& octets);
 
-// Stores every whole record from the file's position to its end in the grid.
-// Records for cells the grid does not have, and a trailing partial record,
-// change nothing.
-void lireCellules(std::FILE* f, Tableau* t);
+// Stores every whole record from the file's position to its end in the grid,
+// the later record winning for a cell. A record for a row below the last one
+// first grows the grid down to that row, so that a file comes back whole.
+// Records for row 0, column 0 or a column the grid does not have, and a
+// trailing partial record, change nothing. When `colonneDansGrille` is given,
+// it says where each record's column goes in this grid (0: left out).
+void lireCellules(std::FILE* f, Tableau* t,
+                  const std::function<int(int colonne)>& colonneDansGrille = nullptr);
 
 // Reads a header of `longueur` bytes; true when its first `significatifs`
 // bytes are there and equal those of `attendu`.

@@ -7,8 +7,14 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -34,18 +40,6 @@ int bornerPixel(double p)
     if (!(p >= -limitePixel)) return -limitePixel;
     if (p > limitePixel) return limitePixel;
     return static_cast<int>(p);
-}
-
-int fraction(int origine, int taille, int pourcent)
-{
-    return bornerPixel(origine + static_cast<long long>(taille) * pourcent / 100);
-}
-
-// A coordinate kept in the same proportion of the widget after a resize.
-int proportion(int valeur, int ancienneOrigine, int ancienneTaille, int origine, int taille)
-{
-    const long long decalage = static_cast<long long>(valeur) - ancienneOrigine;
-    return bornerPixel(origine + decalage * taille / ancienneTaille);
 }
 
 double valeurPixel(double v, const AxeValeurs& r, int debut, int fin)
@@ -108,6 +102,8 @@ Graphe::Graphe(int x, int y, int w, int h, char*)
       boutonActif(0),
       axeXValeurs{0.0, 20.0, 2.0, 2.0, 3},
       axeYValeurs{0.0, 2.0, 0.0, 0.2, 1},
+      axeXSuitStandards(true),
+      axeYSuitStandards(true),
       coefficients(nullptr)
 {
     placerAxes();
@@ -115,26 +111,47 @@ Graphe::Graphe(int x, int y, int w, int h, char*)
 
 Graphe::~Graphe() = default;
 
+// The eight end points as members, in the order of the Coordonnee codes.
+int Graphe::* const Graphe::coordonnees[NB_COORDONNEES] = {
+    &Graphe::xDebutAxeX, &Graphe::yDebutAxeX, &Graphe::xFinAxeX, &Graphe::yFinAxeX,
+    &Graphe::xDebutAxeY, &Graphe::yDebutAxeY, &Graphe::xFinAxeY, &Graphe::yFinAxeY};
+
+namespace {
+
+bool horizontale(int c)
+{
+    return c % 2 == 0;    // x coordinates have even codes
+}
+
+} // namespace
+
 void Graphe::placerAxes()
 {
-    placerAxesX();
-    placerAxesY();
+    // Percentages of the plot's width or height, in the order of the codes.
+    const int pourcents[NB_COORDONNEES] = {25, 85, 90, 85, 20, 80, 20, 15};
+    for (int c = 0; c < NB_COORDONNEES; ++c) proportions[c] = {pourcents[c], 100};
+    suivreProportions();
 }
 
-void Graphe::placerAxesX()
+// Each end point from its proportion, the product first and the division
+// truncating toward zero: at the start x + w * 25 / 100 and so on.
+void Graphe::suivreProportions()
 {
-    xDebutAxeX = fraction(x(), w(), 25);
-    xFinAxeX = fraction(x(), w(), 90);
-    xDebutAxeY = fraction(x(), w(), 20);
-    xFinAxeY = xDebutAxeY;
+    for (int c = 0; c < NB_COORDONNEES; ++c) {
+        const long long origine = horizontale(c) ? x() : y();
+        const long long taille = horizontale(c) ? w() : h();
+        this->*coordonnees[c] =
+            bornerPixel(origine + proportions[c].decalage * taille / proportions[c].taille);
+    }
 }
 
-void Graphe::placerAxesY()
+// A dragged end point lies where the pointer put it, and keeps that place in
+// proportion when the plot is resized.
+void Graphe::placer(Coordonnee c, int pixel)
 {
-    yDebutAxeX = fraction(y(), h(), 85);
-    yFinAxeX = yDebutAxeX;
-    yDebutAxeY = fraction(y(), h(), 80);
-    yFinAxeY = fraction(y(), h(), 15);
+    this->*coordonnees[c] = pixel;
+    const int taille = horizontale(c) ? w() : h();
+    if (taille != 0) proportions[c] = {pixel - (horizontale(c) ? x() : y()), taille};
 }
 
 void Graphe::resetPosition()
@@ -143,28 +160,13 @@ void Graphe::resetPosition()
     redraw();
 }
 
-// The axes keep their place in proportion; a plot that had no width or no
-// height kept no proportion, so its axes start again from the start fractions.
+// The axes keep their place in proportion of the plot: the proportions, not
+// the rounded pixels, carry over, so that coming back to a size puts the
+// axes back on the same pixels, through any size between, zero included.
 void Graphe::resize(int nx, int ny, int nw, int nh)
 {
-    const int x0 = x(), y0 = y(), w0 = w(), h0 = h();
     Fl_Widget::resize(nx, ny, nw, nh);
-    if (w0 == 0) {
-        placerAxesX();
-    } else {
-        xDebutAxeX = proportion(xDebutAxeX, x0, w0, nx, nw);
-        xFinAxeX = proportion(xFinAxeX, x0, w0, nx, nw);
-        xDebutAxeY = proportion(xDebutAxeY, x0, w0, nx, nw);
-        xFinAxeY = proportion(xFinAxeY, x0, w0, nx, nw);
-    }
-    if (h0 == 0) {
-        placerAxesY();
-    } else {
-        yDebutAxeX = proportion(yDebutAxeX, y0, h0, ny, nh);
-        yFinAxeX = proportion(yFinAxeX, y0, h0, ny, nh);
-        yDebutAxeY = proportion(yDebutAxeY, y0, h0, ny, nh);
-        yFinAxeY = proportion(yFinAxeY, y0, h0, ny, nh);
-    }
+    suivreProportions();
 }
 
 int Graphe::pixelX(double v)
@@ -304,6 +306,119 @@ void Graphe::setAxeYValeurs(AxeValeurs& valeurs)
 AxeValeurs* Graphe::getAxeXValeurs() { return &axeXValeurs; }
 AxeValeurs* Graphe::getAxeYValeurs() { return &axeYValeurs; }
 
+void Graphe::fixerAxeXValeurs(AxeValeurs& valeurs)
+{
+    axeXSuitStandards = false;
+    setAxeXValeurs(valeurs);
+}
+
+void Graphe::fixerAxeYValeurs(AxeValeurs& valeurs)
+{
+    axeYSuitStandards = false;
+    setAxeYValeurs(valeurs);
+}
+
+void Graphe::suivreStandards()
+{
+    if (!tableau) return;
+    std::vector<double> concentrations, lectures;
+    for (int i = 1; i <= tableau->getNbLigne(); ++i) {
+        const double* concentration = tableau->getValeur(i, 1);
+        const double* lecture = tableau->getValeur(i, 2);
+        if (!concentration || !lecture) continue;
+        concentrations.push_back(*concentration);
+        lectures.push_back(*lecture);
+    }
+    if (axeXSuitStandards) axeXValeurs = axeCouvrant(axeXValeurs, concentrations);
+    if (axeYSuitStandards) axeYValeurs = axeCouvrant(axeYValeurs, lectures);
+}
+
+// ---------------------------------------------------------------- round axes
+
+namespace {
+
+// m times 10 to the power k, as near the decimal number as a double gets:
+// powers of ten up to 1e22 are exact, so dividing by one rounds only once.
+double pasRond(int m, int k)
+{
+    if (k >= 0) return m * std::pow(10.0, k);
+    if (k >= -308) return m / std::pow(10.0, -k);
+    return m * std::pow(10.0, k);
+}
+
+// How many whole intervals fit below v. Typed values and round intervals are
+// decimal: a quotient that binary rounding left a hair off a whole number
+// (0.3 / 0.05 gives 5.999999999999999) counts as that whole number.
+double rang(double v, double pas)
+{
+    const double q = v / pas;
+    const double entier = std::round(q);
+    return std::fabs(q - entier) <= 1e-9 * std::fabs(q) ? entier : std::floor(q);
+}
+
+// The plot places its labelled marks by adding the interval again and again,
+// which can overshoot the product n x pas by a rounding: the last mark is
+// labelled only if the maximum is where that sum lands.
+double derniereMarque(double premiere, double pas, int n)
+{
+    double v = premiere;
+    for (int i = 0; i < n; ++i) v += pas;
+    return v;
+}
+
+// Everything the plot needs of a record, and every value inside it.
+bool couvre(const AxeValeurs& r, double bas, double haut)
+{
+    return r.valeurMin <= bas && haut <= r.valeurMax && r.valeurMax > r.valeurMin
+           && std::isfinite(r.valeurMax - r.valeurMin) && r.intervalle > 0;
+}
+
+// The record with marks every pas from bas to just past haut, when that takes
+// at most 10 intervals and the plot can use it.
+std::optional<AxeValeurs> surPas(double bas, double haut, double pas, int nbMarques)
+{
+    if (!(pas > 0) || !std::isfinite(pas)) return std::nullopt;
+    const double nBas = rang(bas, pas), nHaut = rang(haut, pas) + 1;
+    if (nHaut - nBas > 10) return std::nullopt;
+    // A quotient rounded up to a whole number must not leave the lowest value out.
+    const double minimum = std::min(nBas * pas, bas);
+    const int n = static_cast<int>(nHaut - nBas);
+    const double maximum = std::max(nHaut * pas, derniereMarque(minimum, pas, n));
+    const AxeValeurs r{minimum, maximum, minimum, pas, nbMarques};
+    if (!couvre(r, bas, haut)) return std::nullopt;
+    return r;
+}
+
+} // namespace
+
+AxeValeurs axeCouvrant(const AxeValeurs& actuel, const std::vector<double>& valeurs)
+{
+    std::vector<double> finies;
+    std::copy_if(valeurs.begin(), valeurs.end(), std::back_inserter(finies),
+                 [](double v) { return std::isfinite(v); });
+    if (finies.empty()) return actuel;
+    const auto [plusPetite, plusGrande] = std::minmax_element(finies.begin(), finies.end());
+    const double bas = *plusPetite < 0 ? *plusPetite : 0.0;
+    double haut = *plusGrande;
+    if (haut == bas) {
+        if (bas == 0) return actuel;
+        haut = 0.0;    // all at one negative value: shown up to 0, as a positive one is from 0
+    }
+    const double etendue = haut - bas;
+    if (!std::isfinite(etendue)) return actuel;
+
+    // An interval of a tenth of the span or less needs more than 10: start
+    // below it and take the first round interval that needs no more than 10;
+    // one as large as the span needs at most 2.
+    const int k0 = static_cast<int>(std::floor(std::log10(etendue))) - 2;
+    for (int k = k0; k <= k0 + 3; ++k) {
+        for (int m : {1, 2, 5}) {
+            if (const auto r = surPas(bas, haut, pasRond(m, k), actuel.nbMarques)) return *r;
+        }
+    }
+    return actuel;
+}
+
 // ---------------------------------------------------------------- mouse
 
 int Graphe::handle(int event)
@@ -353,14 +468,18 @@ void Graphe::appuyer()
 void Graphe::glisser(int x, int y)
 {
     if (axeActif == 1) {
-        if (boutonActif == 1) xDebutAxeX = x;
-        else if (boutonActif == 2) yDebutAxeX = yFinAxeX = y;
-        else if (boutonActif == 3) xFinAxeX = x;
+        if (boutonActif == 1) placer(X_DEBUT_AXE_X, x);
+        else if (boutonActif == 2) {
+            placer(Y_DEBUT_AXE_X, y);
+            placer(Y_FIN_AXE_X, y);
+        } else if (boutonActif == 3) placer(X_FIN_AXE_X, x);
         else return;
     } else if (axeActif == 2) {
-        if (boutonActif == 1) yDebutAxeY = y;
-        else if (boutonActif == 2) xDebutAxeY = xFinAxeY = x;
-        else if (boutonActif == 3) yFinAxeY = y;
+        if (boutonActif == 1) placer(Y_DEBUT_AXE_Y, y);
+        else if (boutonActif == 2) {
+            placer(X_DEBUT_AXE_Y, x);
+            placer(X_FIN_AXE_Y, x);
+        } else if (boutonActif == 3) placer(Y_FIN_AXE_Y, y);
         else return;
     } else {
         return;
@@ -414,19 +533,85 @@ bool Graphe::axeYClick()
 
 // ---------------------------------------------------------------- DefAxes
 
+namespace {
+
+// A value field that reads numbers as the grid's cells do: "." and "," both
+// stand for the locale's decimal separator, so "2.5" typed under a comma
+// locale is 2,5 and not 2. The toolkit's own field would take only its
+// locale's character (or cut the number at the other one), so its text field
+// takes every key and the change callback keeps what a number is made of.
+class SaisieDecimale : public Fl_Value_Input {
+public:
+    SaisieDecimale(int x, int y, int w, int h, const char* label)
+        : Fl_Value_Input(x, y, w, h, label), separateur(getDecimalSeparateur())
+    {
+        input.type(FL_NORMAL_INPUT);
+        input.callback(saisieCb, this);
+    }
+
+    // The toolkit sets its text field back to its numeric kind on each event
+    // it passes on; keys then go to the text field directly.
+    int handle(int evenement) override
+    {
+        const int traite = Fl_Value_Input::handle(evenement);
+        input.type(FL_NORMAL_INPUT);
+        return traite;
+    }
+
+private:
+    static void saisieCb(Fl_Widget*, void* data) { static_cast<SaisieDecimale*>(data)->saisie(); }
+
+    void saisie()
+    {
+        normaliserTexte();
+        const double v = std::strtod(input.value(), nullptr);    // under the locale
+        if (v != value() || (when() & FL_WHEN_NOT_CHANGED)) {
+            set_value(v);
+            set_changed();
+            if (when()) do_callback();
+        }
+    }
+
+    // Either separator becomes the locale's, anything a number cannot hold
+    // goes; the cursor stays where it was among the characters kept.
+    void normaliserTexte()
+    {
+        const std::string avant = input.value();
+        std::string apres;
+        int position = input.position(), marque = input.mark();
+        for (std::size_t i = 0; i < avant.size(); ++i) {
+            const char c = avant[i];
+            if (c == '.' || c == ',') apres += separateur;
+            else if ((c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '+' || c == '-')
+                apres += c;
+            else {
+                if (static_cast<int>(i) < input.position()) --position;
+                if (static_cast<int>(i) < input.mark()) --marque;
+            }
+        }
+        if (apres == avant) return;
+        input.value(apres.c_str());
+        input.position(position, marque);
+    }
+
+    char separateur;
+};
+
+} // namespace
+
 DefAxes::DefAxes(int x, int y, int w, int h, const char* label)
     : Fl_Group(0, 0, w, h, label)
 {
     box(FL_BORDER_BOX);
     color(222);
 
-    maximumInput = new Fl_Value_Input(220, 40, 110, 25, "Maximum value ");
+    maximumInput = new SaisieDecimale(220, 40, 110, 25, "Maximum value ");
     maximumInput->callback(defAxeCb, this);
-    minimumInput = new Fl_Value_Input(220, 75, 110, 25, "Minimum value");
+    minimumInput = new SaisieDecimale(220, 75, 110, 25, "Minimum value");
     minimumInput->callback(defAxeCb, this);
-    premiereMarqueInput = new Fl_Value_Input(220, 110, 110, 25, "First mark ");
+    premiereMarqueInput = new SaisieDecimale(220, 110, 110, 25, "First mark ");
     premiereMarqueInput->callback(defAxeCb, this);
-    intervalleInput = new Fl_Value_Input(220, 145, 110, 25, "Interval between marks");
+    intervalleInput = new SaisieDecimale(220, 145, 110, 25, "Interval between marks");
     intervalleInput->callback(defAxeCb, this);
 
     appliquerBouton = new Fl_Button(220, 225, 110, 25, "Apply");
@@ -559,13 +744,13 @@ void axeYCb(Fl_Widget*, void* data)
 void axeXAppliquerCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
-    appliquerAxe(gui->defAxeX, gui->fenetreAxeX, gui->graphe, &Graphe::setAxeXValeurs);
+    appliquerAxe(gui->defAxeX, gui->fenetreAxeX, gui->graphe, &Graphe::fixerAxeXValeurs);
 }
 
 void axeYAppliquerCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
-    appliquerAxe(gui->defAxeY, gui->fenetreAxeY, gui->graphe, &Graphe::setAxeYValeurs);
+    appliquerAxe(gui->defAxeY, gui->fenetreAxeY, gui->graphe, &Graphe::fixerAxeYValeurs);
 }
 
 void resetAxePositionCb(Fl_Widget*, void* data)

@@ -11,6 +11,8 @@
 #include <FL/Fl_Value_Input.H>
 #include <FL/Fl_Widget.H>
 
+#include <vector>
+
 class Tableau;
 class Vecteur;
 
@@ -22,6 +24,13 @@ struct AxeValeurs {
     double intervalle;
     int nbMarques;
 };
+
+// Settings under which an axis shows every finite value given: from the
+// smallest value (0 when none is negative) to just past the largest, with the
+// smallest interval of 1, 2 or 5 times a power of ten that needs at most 10 of
+// them, and the first mark at the minimum; nbMarques is kept. With no finite
+// value, only zeros, or values no finite record can hold, `actuel` is returned.
+AxeValeurs axeCouvrant(const AxeValeurs& actuel, const std::vector<double>& valeurs);
 
 class Graphe : public Fl_Widget {
     Fl_Color couleurFond;
@@ -41,6 +50,9 @@ private:
     AxeValeurs axeYValeurs;
     int xDebutAxeY, yDebutAxeY;
     int xFinAxeY, yFinAxeY;
+    // An axis shows the standards as they change until the user sets it.
+    bool axeXSuitStandards;
+    bool axeYSuitStandards;
 
 public:
     Vecteur* coefficients;     // the current fit, borrowed; null without a fit
@@ -58,6 +70,13 @@ public:
     AxeValeurs* getAxeYValeurs();
     void resetPosition();      // both axes back to their start positions, values kept
 
+    // The settings a user applied: that axis no longer follows the standards.
+    void fixerAxeXValeurs(AxeValeurs& valeurs);
+    void fixerAxeYValeurs(AxeValeurs& valeurs);
+    // Axes that still follow the standards take settings that show all of
+    // them (the complete rows of the grid); the caller redraws.
+    void suivreStandards();
+
     // Mouse selection: the selected axis (0 none, 1 X, 2 Y), and what the last
     // press (clicX, clicY) hit: a handle (0 none, 1 start, 2 middle, 3 end) or an axis.
     int axeSelection();
@@ -67,9 +86,24 @@ public:
     bool axeYClick();
 
 private:
-    void placerAxes();         // the axes' start positions for the current geometry
-    void placerAxesX();        // the x coordinates only
-    void placerAxesY();        // the y coordinates only
+    // The eight end points by code; x coordinates have even codes.
+    enum Coordonnee {
+        X_DEBUT_AXE_X, Y_DEBUT_AXE_X, X_FIN_AXE_X, Y_FIN_AXE_X,
+        X_DEBUT_AXE_Y, Y_DEBUT_AXE_Y, X_FIN_AXE_Y, Y_FIN_AXE_Y, NB_COORDONNEES
+    };
+    static int Graphe::* const coordonnees[NB_COORDONNEES];
+
+    // Where an end point lies in the plot: `decalage` pixels from its left or
+    // top edge out of a width or height of `taille`.
+    struct Proportion {
+        long long decalage;
+        long long taille;
+    };
+    Proportion proportions[NB_COORDONNEES];
+
+    void placerAxes();             // the axes' start proportions, and their pixels
+    void suivreProportions();      // every end point's pixel from its proportion
+    void placer(Coordonnee c, int pixel);
 
     int pixelX(double v);      // a concentration's x pixel on the X axis
     int pixelY(double v);      // a read value's y pixel on the Y axis

@@ -6,12 +6,15 @@
 #include <FL/Fl.H>
 
 #include <clocale>
+#include <string>
 
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
+    const std::string fichier = lireLigneDeCommande(argc, argv);
     StdGui* gui = new StdGui();    // lives for the whole run
     appliquerIcone(gui->fenetre);
     gui->fenetre->show(argc, argv);
+    if (!fichier.empty()) ouvrirFichierNomme(gui, fichier);
     return Fl::run();
 }

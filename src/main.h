@@ -1,5 +1,7 @@
-// Program entry: sets the locale from the environment, builds the
-// standard-curve window with its icon and runs the toolkit's event loop.
+// Program entry: sets the locale from the environment, reads the command line
+// (the toolkit's options and an optional standards file), builds the
+// standard-curve window with its icon, reads the file named and runs the
+// toolkit's event loop.
 #ifndef MAIN_H
 #define MAIN_H
 

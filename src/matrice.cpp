@@ -503,3 +503,14 @@ double erreurAffichee(double ecart, const EchelleStandards& e)
 {
     return ecart < PART_RESIDUELLE * e.concentration ? 0.0 : ecart;
 }
+
+PlageLectures plageDesLectures(const double* lectures, int nbPoints)
+{
+    PlageLectures p = {lectures[0], lectures[0]};
+    // fmin and fmax pass over a NaN: it says nothing about where the standards lie.
+    for (int i = 1; i < nbPoints; ++i) {
+        p.basse = std::fmin(p.basse, lectures[i]);
+        p.haute = std::fmax(p.haute, lectures[i]);
+    }
+    return p;
+}

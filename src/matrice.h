@@ -86,4 +86,18 @@ void annulerCoefficientsResiduels(Vecteur& b, const EchelleStandards& e);
 // concentration, strictly; otherwise (NaN included) as it is.
 double erreurAffichee(double ecart, const EchelleStandards& e);
 
+// The lowest and highest read value of the standards a curve was fitted
+// through. Beyond them the curve is extrapolated: a polynomial may turn
+// sharply just past the last standard, so a result read there is not trusted.
+struct PlageLectures {
+    double basse;
+    double haute;
+    // Strictly below the lowest or above the highest; a bound itself is
+    // inside, and so is a NaN, which lies on neither side.
+    bool exclut(double lecture) const { return lecture < basse || lecture > haute; }
+};
+
+// The range of nbPoints (at least one) read values.
+PlageLectures plageDesLectures(const double* lectures, int nbPoints);
+
 #endif

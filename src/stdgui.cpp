@@ -118,7 +118,7 @@ void ecrireErreurs(StdGui* gui, const Standards& s)
 StdGui::StdGui()
 {
     fenetre = new Fl_Double_Window(800, 700, " Standard curve");
-    menuBar = new Fl_Menu_Bar(0, 0, 800, 30);
+    menuBar = new BarreMenu(0, 0, 800, 30);
 
     groupeTableau = new Fl_Group(0, 30, 405, 670);
     tableau = new Tableau(2, 32, 402, 496);
@@ -149,6 +149,7 @@ StdGui::StdGui()
 
     fenetre->end();
     fenetre->resizable(groupeGraphe);
+    fenetre->callback(fermerStandardCb, this);
     graphe->tableau = tableau;
 
     defAxeX = construireDialogueAxe(fenetreAxeX);
@@ -165,10 +166,12 @@ StdGui::StdGui()
     tableau->colonneTitre(3, "Est. err. +/-");
     tableau->setEditable(3, false);
     tableau->callback(tableauCb, this);
+    tableau->callbackEffacement(standardsEffacesCb, this);
 
     coefficients = nullptr;
     degre = 1;
     transformation = 0;
+    evaluation = nullptr;
 }
 
 void StdGui::updateFittingCurbe()
@@ -179,9 +182,10 @@ void StdGui::updateFittingCurbe()
 
 void effacerFit(StdGui* gui)
 {
-    if (!gui->coefficients) return;
+    if (!gui->coefficients || gui->evaluation) return;
     delete gui->coefficients;
     gui->coefficients = nullptr;
+    gui->plageLectures.reset();
     gui->sortie->value("  ");
     gui->updateFittingCurbe();
     gui->tableau->effacerColonne(3);
@@ -191,7 +195,7 @@ void effacerFit(StdGui* gui)
 void curfit(StdGui* gui)
 {
     const int n = gui->degre + 1;
-    if (gui->tableau->nbElements() < n) return;
+    if (gui->evaluation || gui->tableau->nbElements() < n) return;
 
     Standards s = lireStandards(gui->tableau);
     Vecteur b = ajusterCourbe(s.concentrations.data(), s.lectures.data(),
@@ -201,8 +205,10 @@ void curfit(StdGui* gui)
     delete gui->coefficients;
     gui->coefficients = new Vecteur(n);
     *gui->coefficients = b;
+    gui->plageLectures = plageDesLectures(s.lectures.data(), static_cast<int>(s.lignes.size()));
 
     gui->sortie->value(texteFit(gui->degre, b).c_str());
+    gui->graphe->suivreStandards();
     gui->updateFittingCurbe();
     ecrireErreurs(gui, s);
 }
@@ -211,6 +217,15 @@ void tableauCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
     effacerFit(gui);
+    gui->graphe->suivreStandards();
+    gui->graphe->redraw();
+}
+
+// The Delete key empties cells without a commit: the fit stays, the plot follows.
+void standardsEffacesCb(Fl_Widget*, void* data)
+{
+    StdGui* gui = static_cast<StdGui*>(data);
+    gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
 
@@ -226,16 +241,25 @@ void degreeSpinnerCallback(Fl_Spinner* s, void* data)
     if (gui->coefficients) curfit(gui);
 }
 
+// While the window is open it computes with the fit as it was shown: the
+// grid takes no late paste, and the fit is neither replaced nor freed.
 void evaluateBoutonCallback(Fl_Button*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    // What is being typed counts first, as it does when the press takes the focus.
+    validerCelluleEditee(gui->fenetre);
     if (!gui->coefficients) return;
     DataGui* evaluation = new DataGui();
     evaluation->setTransformation(gui->transformation);
     evaluation->coefficients = gui->coefficients;
+    evaluation->plageLectures = gui->plageLectures;
+    gui->evaluation = evaluation;
+    gui->tableau->bloquerCollage(true);
     evaluation->fenetre->set_modal();
     evaluation->fenetre->show();
     while (evaluation->fenetre->shown()) Fl::wait();
+    gui->tableau->bloquerCollage(false);
+    gui->evaluation = nullptr;
     delete evaluation;
 }
 
@@ -248,6 +272,14 @@ void collerStandardCb(Fl_Widget*, void* data)
 void copierStandardCb(Fl_Widget*, void* data)
 {
     static_cast<StdGui*>(data)->tableau->copier();
+}
+
+// The toolkit turns Escape into the window's close; here it would end the
+// program and lose every unsaved standard.
+void fermerStandardCb(Fl_Widget*, void* data)
+{
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    static_cast<StdGui*>(data)->fenetre->hide();
 }
 
 // ------------------------------------------------------------ transformations
@@ -308,6 +340,7 @@ void montrerConcentrations(StdGui* gui, const char* titre)
     effacerFit(gui);
     gui->tableau->colonneTitre(1, titre);
     gui->tableau->redraw();
+    gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
 
@@ -404,6 +437,7 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
     }
     // Read, cancelled or unreadable alike: the fit no longer matches what is shown.
     effacerFit(gui);
+    gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
 
@@ -421,4 +455,55 @@ void readStandardFileCb(Fl_Widget*, void* data)
 void saveStandardFileCb(Fl_Widget*, void* data)
 {
     sauverFichierStandard(static_cast<StdGui*>(data), choisirFichier(Fl_File_Chooser::CREATE));
+}
+
+// ------------------------------------------------------------ the command line
+
+namespace {
+
+// The toolkit's parser takes no user data: the words it hands over go here
+// while lireLigneDeCommande runs.
+std::vector<std::string>* motsNonOptions = nullptr;
+
+// Called by the toolkit at each word before it tries its own options.
+int prendreFichier(int, char** argv, int& i)
+{
+    const char* mot = argv[i];
+    if (mot[0] == '-' && mot[1] != '\0') return 0;    // an option: the toolkit's
+    motsNonOptions->push_back(mot);
+    ++i;
+    return 1;
+}
+
+bool ouvrable(const std::string& chemin)
+{
+    std::FILE* f = std::fopen(chemin.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+} // namespace
+
+std::string lireLigneDeCommande(int argc, char** argv)
+{
+    std::vector<std::string> fichiers;
+    motsNonOptions = &fichiers;
+    int i = 0;
+    const bool toutCompris = Fl::args(argc, argv, i, prendreFichier) == argc;
+    motsNonOptions = nullptr;
+    if (toutCompris && fichiers.size() <= 1) return fichiers.empty() ? "" : fichiers.front();
+    // Parsing again without our words stops where we did not fit the toolkit's
+    // syntax and prints the toolkit's own usage message.
+    Fl::args(argc, argv);
+    return "";
+}
+
+void ouvrirFichierNomme(StdGui* gui, const std::string& chemin)
+{
+    if (!ouvrable(chemin)) {
+        alerte("FILE ERROR");
+        return;
+    }
+    ouvrirFichierStandard(gui, chemin);
 }

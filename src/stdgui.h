@@ -12,10 +12,13 @@
 #include <FL/Fl_Spinner.H>
 
 #include "enregistrement.h"
+#include "matrice.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+class DataGui;
 class DefAxes;
 class Graphe;
 class Tableau;
@@ -43,20 +46,28 @@ public:
     Fl_Multiline_Output* sortie;    // the fit's text
     Vecteur* coefficients;          // the current fit, owned; null without a fit
     int32_t transformation;         // 0 none, 1 ln, 2 log10, 3 reciprocal
+    // The read values the current fit's standards span; none without a fit.
+    std::optional<PlageLectures> plageLectures;
+    DataGui* evaluation;            // the open evaluation window, which borrows the fit
 
     StdGui();
     void updateFittingCurbe();      // hands the current fit to the plot
 };
 
+// Neither touches a fit lent to an open evaluation window.
 void effacerFit(StdGui* gui);
 void curfit(StdGui* gui);
 
 void tableauCb(Fl_Widget* w, void* data);
+void standardsEffacesCb(Fl_Widget* w, void* data);    // the Delete key emptied cells
 void curfitBoutonCallback(Fl_Button* b, void* data);
 void degreeSpinnerCallback(Fl_Spinner* s, void* data);
 void evaluateBoutonCallback(Fl_Button* b, void* data);
 void copierStandardCb(Fl_Widget* w, void* data);
 void collerStandardCb(Fl_Widget* w, void* data);
+// The window's close: the window manager's close button ends the program,
+// Escape does not.
+void fermerStandardCb(Fl_Widget* w, void* data);
 
 // Transformations of the concentrations in column 1.
 // A concentration in natural units from its value under transformation kind
@@ -75,5 +86,16 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin);
 void sauverFichierStandard(StdGui* gui, const std::string& chemin);
 void readStandardFileCb(Fl_Widget* w, void* data);
 void saveStandardFileCb(Fl_Widget* w, void* data);
+
+// The command line, `stdcurve [toolkit options] [FILE]`: the toolkit parses and
+// keeps its own options (for fenetre->show(argc, argv)); the one word that is
+// not an option names a standards file, returned. Without one the result is
+// empty; with more than one, or an option the toolkit does not know, the
+// toolkit prints its usage message and no file is named.
+std::string lireLigneDeCommande(int argc, char** argv);
+// Reads a standards file named at start (the command line, a file manager's
+// "Open with") as "Read" does; nobody picked it in the chooser, so one that
+// cannot be opened is a "FILE ERROR" too.
+void ouvrirFichierNomme(StdGui* gui, const std::string& chemin);
 
 #endif

@@ -2,14 +2,19 @@
 // layout of rows and columns with their headers, vertical scrolling,
 // selection by mouse and keys, and copy and paste as tab-separated text.
 #include "tableau.h"
+#include "dialogue.h"
 #include "plateforme.h"
 
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <utility>
 
 char getDecimalSeparateur()
@@ -37,6 +42,7 @@ Cellule::Cellule(int x, int y, int w, int h, const char* label)
       couleurTexteEntete(FL_WHITE),
       couleurCourante(FL_BLACK),
       couleurNonEditable(23),
+      couleurAvertissement(FL_RED),
       curseur('|'),
       edition(false),
       texte(),
@@ -66,7 +72,7 @@ void Cellule::draw()
         fond = couleurFondEntete;
         couleurCourante = couleurTexteEntete;
     } else {
-        couleurCourante = couleurTexte;
+        couleurCourante = estAvertie() ? couleurAvertissement : couleurTexte;
         if (edition) {
             montre += curseur;
             fond = selectionnee ? couleurSelectionEdition : couleurEdition;
@@ -107,6 +113,10 @@ int Cellule::handle(int event)
         return 1;
     case FL_KEYDOWN:
         return traiterKeyEvent();
+    case FL_ENTER:
+    case FL_LEAVE:
+        // Taking the mouse is what lets the toolkit show a warned cell's tooltip.
+        return estAvertie() ? 1 : Fl_Widget::handle(event);
     default:
         return Fl_Widget::handle(event);
     }
@@ -204,6 +214,18 @@ void Cellule::effacerValeur()
     valeur = nullptr;
     texte.clear();
 }
+
+void Cellule::avertir(const char* raison)
+{
+    const char* actuelle = tooltip();
+    if (actuelle == raison || (actuelle && raison && std::strcmp(actuelle, raison) == 0)) return;
+    // A tooltip on show points at the text about to be freed: it goes first.
+    if (Fl_Tooltip::current() == this) Fl_Tooltip::current(nullptr);
+    copy_tooltip(raison);
+    redraw();
+}
+
+bool Cellule::estAvertie() { return tooltip() != nullptr; }
 
 void Cellule::setTexte(std::string s) { texte = std::move(s); }
 std::string& Cellule::getTexte() { return texte; }
@@ -324,7 +346,8 @@ Tableau::Tableau(int x, int y, int w, int h, const char* label)
       selLigneDebut(0),
       selColonneDebut(0),
       selLigneFin(0),
-      selColonneFin(0)
+      selColonneFin(0),
+      collageBloque(false)
 {
     const int cw = largeurCellule, rh = hauteurCellule, hw = largeurEntete;
 
@@ -590,7 +613,7 @@ int Tableau::handle(int event)
     case FL_KEYDOWN:
         return toucheClavier();
     case FL_PASTE:
-        coller(Fl::event_text(), Fl::event_length());
+        if (!collageBloque) coller(Fl::event_text(), Fl::event_length());
         return 1;
     default:
         return Fl_Group::handle(event);
@@ -673,6 +696,8 @@ void Tableau::menuContextuel()
         {"Paste", 0, contextMenuPasteCB, this, 0, 0, 0, 0, 0},
         {},
     };
+    // The chosen item acts on what is being typed, as the menu bars' items do.
+    validerCelluleEditee(window());
     const Fl_Menu_Item* choix = items->popup(Fl::event_x(), Fl::event_y());
     if (choix != nullptr) choix->do_callback(nullptr);
 }
@@ -821,6 +846,12 @@ void Tableau::deleteSelection()
     }
 }
 
+void Tableau::callbackEffacement(Fl_Callback* cb, void* data)
+{
+    effacementCb = cb;
+    effacementDonnees = data;
+}
+
 // ------------------------------------------------------ keys
 
 int Tableau::toucheClavier()
@@ -840,6 +871,7 @@ int Tableau::toucheClavier()
         return 1;
     case FL_Delete:
         deleteSelection();
+        if (effacementCb != nullptr) effacementCb(this, effacementDonnees);
         return 1;
     default:
         return Fl_Group::handle(FL_KEYDOWN);
@@ -919,42 +951,146 @@ std::string Tableau::texteSelection()
     return texte;
 }
 
+namespace {
+
+// What a paste did that the user should hear of: lines it had no room for,
+// and fields that were not numbers (the first of them, and where it went).
+struct BilanCollage {
+    int lignesPerdues = 0;
+    int nonNombres = 0;
+    std::string premierNonNombre;
+    int lignePremier = 0;
+    int colonnePremier = 0;
+};
+
+bool espace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string sansEspacesAutour(const std::string& s)
+{
+    std::string::size_type debut = 0, fin = s.size();
+    while (debut < fin && espace(s[debut])) ++debut;
+    while (fin > debut && espace(s[fin - 1])) --fin;
+    return s.substr(debut, fin - debut);
+}
+
+// The whole text reads as one number under the current locale.
+bool estNombre(const std::string& s)
+{
+    if (s.empty()) return false;
+    char* fin = nullptr;
+    std::strtod(s.c_str(), &fin);
+    return fin == s.c_str() + s.size();
+}
+
+// The text with its one "." or "," turned into the locale's separator, as
+// typing the same keys would give; unchanged when it holds none or several.
+std::string commeTape(std::string s, char separateur)
+{
+    if (std::count(s.begin(), s.end(), '.') + std::count(s.begin(), s.end(), ',') != 1) return s;
+    std::replace_if(s.begin(), s.end(), [](char c) { return c == '.' || c == ','; }, separateur);
+    return s;
+}
+
+// What a pasted field commits: a number, written with either decimal
+// separator, as its number; an empty field (spaces aside) as nothing; any
+// other text as the cell's own rule reads it (its numeric prefix, or 0).
+struct ChampColle {
+    std::string texte;
+    bool nombre;    // false: text that is not a number
+};
+
+ChampColle lireChamp(const std::string& champ, char separateur)
+{
+    const std::string nu = sansEspacesAutour(champ);
+    if (nu.empty()) return {"", true};
+    if (estNombre(nu)) return {nu, true};
+    const std::string tape = commeTape(nu, separateur);
+    if (estNombre(tape)) return {tape, true};
+    return {champ, false};
+}
+
+void signalerCollage(const BilanCollage& b)
+{
+    if (b.lignesPerdues > 0) {
+        alerte((std::to_string(b.lignesPerdues) + " lines beyond row " + std::to_string(nbLigneMax)
+                + " were not pasted.").c_str());
+    }
+    if (b.nonNombres > 0) {
+        alerte((std::to_string(b.nonNombres) + " pasted fields were not numbers (the first: \""
+                + sansEspacesAutour(b.premierNonNombre) + "\" in row " + std::to_string(b.lignePremier)
+                + ", column " + std::to_string(b.colonnePremier) + ").").c_str());
+    }
+}
+
+} // namespace
+
 // Writes the text from the current cell rightwards and downwards, a field per
-// cell; what falls beyond the last row or column is dropped.
+// cell. Lines below the last row grow the grid, up to its row limit; fields
+// beyond the last column are dropped. Once every field is written, the user
+// hears of lines left over and of fields that were not numbers.
 void Tableau::coller(const char* texte, int longueur)
 {
     if (texte == nullptr) return;
     const int colonneDepart = colonneCourante;
     int ligne = ligneCourante, colonne = colonneDepart;
+    BilanCollage bilan;
     std::string champ;
-    // Past the last row nothing more can land: the rest of the text is skipped.
-    for (int k = 0; k < longueur && ligne <= nbLigne; ++k) {
+    bool ligneEntamee = false;
+    // Writes the field where it belongs, keeping the first that was not a number.
+    auto ecrire = [&]() {
+        if (ecrireChamp(ligne, colonne, champ) && bilan.nonNombres++ == 0) {
+            bilan.premierNonNombre = champ;
+            bilan.lignePremier = ligne;
+            bilan.colonnePremier = colonne;
+        }
+    };
+    for (int k = 0; k < longueur; ++k) {
         const char ch = texte[k];
+        ligneEntamee = ch != '\n';
         if (ch != '\t' && ch != '\n') {
             if (static_cast<int>(champ.size()) < longueurChampMax) champ += ch;
             else champ.back() = ch;
             continue;
         }
-        ecrireChamp(ligne, colonne, champ);
+        ecrire();
         champ.clear();
         if (ch == '\t') {
             if (colonne <= nbColonne) ++colonne;
         } else {
+            if (ligne > nbLigneMax) ++bilan.lignesPerdues;
             ++ligne;
             colonne = colonneDepart;
         }
     }
     // A single number copied from a text editor ends with neither separator.
-    if (!champ.empty()) ecrireChamp(ligne, colonne, champ);
+    if (!champ.empty()) ecrire();
+    if (ligneEntamee && ligne > nbLigneMax) ++bilan.lignesPerdues;
+    signalerCollage(bilan);
 }
 
 // The commit fires the grid's callback: the owner reacts once per field.
-void Tableau::ecrireChamp(int ligne, int colonne, const std::string& champ)
+// True when the field was written and was not a number.
+bool Tableau::ecrireChamp(int ligne, int colonne, const std::string& champ)
 {
+    if (ligne > nbLigneMax || colonne > nbColonne) return false;
+    if (ligne > nbLigne) {
+        addLigne(ligne - nbLigne);
+        redraw();
+    }
     Cellule* d = trouverCellule(ligne, colonne);
-    if (d == nullptr) return;
-    d->setTexte(champ);
+    if (d == nullptr) return false;
+    const ChampColle lu = lireChamp(champ, d->separateur);
+    d->setTexte(lu.texte);
     d->updateNumerique();
+    return !lu.nombre;
+}
+
+void Tableau::bloquerCollage(bool bloque)
+{
+    collageBloque = bloque;
 }
 
 void contextMenuCopyCB(Fl_Widget*, void* data)
@@ -966,4 +1102,24 @@ void contextMenuPasteCB(Fl_Widget*, void* data)
 {
     // 1: the system clipboard, not the mouse's selection.
     Fl::paste(*static_cast<Tableau*>(data), 1);
+}
+
+// ------------------------------------------------------ menus
+
+void validerCelluleEditee(Fl_Window* fenetre)
+{
+    Cellule* c = dynamic_cast<Cellule*>(Fl::focus());
+    if (c != nullptr && c->edition && c->window() == fenetre) c->updateNumerique();
+}
+
+BarreMenu::BarreMenu(int x, int y, int w, int h, const char* label)
+    : Fl_Menu_Bar(x, y, w, h, label)
+{
+}
+
+int BarreMenu::handle(int event)
+{
+    // A press opens the menu; the item chosen runs once it closes.
+    if (event == FL_PUSH) validerCelluleEditee(window());
+    return Fl_Menu_Bar::handle(event);
 }

@@ -7,6 +7,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Widget.H>
 
@@ -33,6 +34,7 @@ public:
     Fl_Color couleurTexteEntete;
     Fl_Color couleurCourante;
     Fl_Color couleurNonEditable;
+    Fl_Color couleurAvertissement;  // text of a value that carries a warning
     char curseur;
     bool edition;
     std::string texte;
@@ -57,6 +59,11 @@ public:
     void updateNumerique();      // the commit: parse, reformat, fire the callback
     void setValeur(double v);    // store and show, no callback
     void effacerValeur();
+    // A warning on the value shown, not part of it: the text turns to
+    // couleurAvertissement and the reason becomes the cell's tooltip. Null
+    // takes the warning away.
+    void avertir(const char* raison);
+    bool estAvertie();
     void setTexte(std::string s);
     std::string& getTexte();
     double* getValeur();
@@ -152,15 +159,28 @@ public:
     int dragColonnes();
     int dragLignes();
     void deleteSelection();         // empties the selected cells, no callback
+    // Told, with this grid and data, after the Delete key has emptied the
+    // selection; the grid's own callback, for commits, is not fired then.
+    void callbackEffacement(Fl_Callback* cb, void* data);
 
     // Puts the selection range on the system clipboard, one line per row and a
     // tab between cells; before any selection the clipboard is left alone.
     void copier();
 
+    // While blocked, a paste that reaches the grid is dropped: the clipboard
+    // may answer long after the paste was asked for, when the grid's owner
+    // has lent what its callback would change.
+    void bloquerCollage(bool bloque);
+
 private:
+    bool collageBloque;
+
     // Data cells by place, beside the node list, so that a lookup by row and
     // column does not walk every cell: index[colonne - 1][ligne - 1].
     std::vector<std::vector<Cellule*>> index;
+
+    Fl_Callback* effacementCb = nullptr;
+    void* effacementDonnees = nullptr;
 
     Cellule* nouvelleCellule(int ligne, int colonne, int px, int py);
 
@@ -185,7 +205,7 @@ private:
     void descendre();
     std::string texteSelection();
     void coller(const char* texte, int longueur);
-    void ecrireChamp(int ligne, int colonne, const std::string& champ);
+    bool ecrireChamp(int ligne, int colonne, const std::string& champ);
 
     Tableau(const Tableau&) = delete;
     Tableau& operator=(const Tableau&) = delete;
@@ -196,5 +216,17 @@ private:
 // which reaches the grid as an FL_PASTE event.
 void contextMenuCopyCB(Fl_Widget* w, void* data);
 void contextMenuPasteCB(Fl_Widget* w, void* data);
+
+// Commits the data cell being edited in that window, if there is one, exactly
+// as Enter does; the cell keeps the focus.
+void validerCelluleEditee(Fl_Window* fenetre);
+
+// A menu bar whose items act on what the user typed: the cell being edited in
+// its window is committed, as Enter does, before its menu opens.
+class BarreMenu : public Fl_Menu_Bar {
+public:
+    BarreMenu(int x, int y, int w, int h, const char* label = nullptr);
+    int handle(int event) override;
+};
 
 #endif

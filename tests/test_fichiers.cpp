@@ -260,7 +260,10 @@ TEST(FichierStandard, ReadingRestoresTheColumnsThenClearsAShownFit)
     EXPECT_TRUE(dialogues.alertes.empty());
 }
 
-TEST(FichierStandard, ReadingKeepsOtherCellsAndDropsThoseOutsideTheGrid)
+// A record below the last row grows the grid to that row; a record that names
+// no cell the grid can have (row 0, column 0, a column it lacks) changes
+// nothing, and grows nothing even when its row lies below the grid.
+TEST(FichierStandard, ReadingKeepsOtherCellsGrowsRowsAndDropsImpossibleCells)
 {
     DossierTemporaire dossier;
     FenetreStandards gui;
@@ -270,17 +273,87 @@ TEST(FichierStandard, ReadingKeepsOtherCellsAndDropsThoseOutsideTheGrid)
     const std::string chemin = dossier / "main.std";
     ecrireOctets(chemin, enteteStandard + record(2.5, 2, 1) + record(20, 20, 1)
                              + record(3, 0, 1) + record(4, 1, 0) + record(5, 1, 4)
+                             + record(8, 200, 0) + record(9, 240, 4) + record(10, 0, 0)
                              + record(6, 15, 3) + record(7, 2, 1));
 
     ASSERT_EQ(lireFichierStandard(chemin, t), Lecture::Lue);
+    ASSERT_EQ(t->getNbLigne(), 20);
+    EXPECT_EQ(t->getNbColonne(), 3);
     EXPECT_EQ(*t->getValeur(2, 1), 7.0) << "the later record for a cell wins";
     EXPECT_EQ(*t->getValeur(15, 3), 6.0);
+    EXPECT_EQ(*t->getValeur(20, 1), 20.0);
     EXPECT_EQ(*t->getValeur(9, 1), 1.5);
-    EXPECT_EQ(t->getNbLigne(), 15);
-    EXPECT_EQ(t->getNbColonne(), 3);
+    EXPECT_EQ(t->trouverEnfant(20, 0)->getTexte(), "20");
+    EXPECT_FALSE(t->trouverCellule(20, 3)->isEditable()) << "new rows keep the column read-only";
     int remplies = 0;
     for (const std::string& s : contenu(t)) remplies += !s.empty();
-    EXPECT_EQ(remplies, 3);
+    EXPECT_EQ(remplies, 4);
+}
+
+namespace {
+
+// The user types into a shown window: a press on cell (1, 1), then for each
+// row its values from column 1 rightwards (Right between them, Left back),
+// and Down to the next row, which adds a row past the last one; Enter at the end.
+void taperLignes(Fl_Window* f, Tableau* t, const std::vector<std::vector<std::string>>& lignes)
+{
+    const Cellule* d = t->trouverCellule(1, 1);
+    envoyerSouris(f, FL_PUSH, d->x() + 5, d->y() + 5);
+    envoyerSouris(f, FL_RELEASE, d->x() + 5, d->y() + 5);
+    for (size_t r = 0; r < lignes.size(); ++r) {
+        if (r > 0) envoyerToucheFenetre(f, FL_Down);
+        for (size_t c = 0; c < lignes[r].size(); ++c) {
+            if (c > 0) envoyerToucheFenetre(f, FL_Right);
+            for (char ch : lignes[r][c]) {
+                const char texte[2] = {ch, '\0'};
+                envoyerToucheFenetre(f, static_cast<unsigned char>(ch), texte);
+            }
+        }
+        for (size_t c = 1; c < lignes[r].size(); ++c) envoyerToucheFenetre(f, FL_Left);
+    }
+    envoyerToucheFenetre(f, FL_Enter, "\r");    // the last cell typed into is committed too
+}
+
+std::string nombre(double v)
+{
+    char tampon[32];
+    std::snprintf(tampon, sizeof tampon, "%g", v);
+    return tampon;
+}
+
+} // namespace
+
+// Thirty standards typed row after row save as 60 records; read into a new
+// window they all come back, and saving that window gives the same file.
+TEST(FichierStandard, ThirtyStandardsComeBackWhole)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    FenetreStandards source;
+    montrer(source->fenetre);
+    std::vector<std::vector<std::string>> lignes;
+    for (int r = 1; r <= 30; ++r) lignes.push_back({nombre(1.5 * r), nombre(0.013 * r + 0.002)});
+    taperLignes(source->fenetre, source->tableau, lignes);
+    ASSERT_EQ(source->tableau->getNbLigne(), 30);
+    ASSERT_EQ(*source->tableau->getTexte(30, 2), lignes[29][1]) << "typing reached row 30";
+
+    const std::string chemin = dossier / "trente.std";
+    dialogues.chemins = {chemin};
+    saveStandardFileCb(nullptr, source.gui);
+    const Octets fichier = lireOctets(chemin);
+    ASSERT_EQ(fichier.size(), 16u + 60 * 16);
+
+    FenetreStandards relu;
+    montrer(relu->fenetre);
+    dialogues.chemins = {chemin};
+    readStandardFileCb(nullptr, relu.gui);
+    ASSERT_EQ(relu->tableau->getNbLigne(), 30);
+    EXPECT_EQ(contenu(relu->tableau), contenu(source->tableau));
+
+    dialogues.chemins = {chemin};
+    saveStandardFileCb(nullptr, relu.gui);
+    EXPECT_EQ(lireOctets(chemin), fichier) << "a second save over the file keeps all 30";
+    EXPECT_TRUE(dialogues.alertes.empty());
 }
 
 TEST(FichierStandard, TrailingPieceOfARecordIsIgnored)
@@ -801,7 +874,7 @@ TEST(FichierData, ComputedRowsGoColumnByColumn)
                                                 {1, 3}, {2, 3}, {1, 4}, {2, 4}}));
 }
 
-TEST(FichierData, ReadingBackRestoresValuesUnderTheReadersTitles)
+TEST(FichierData, ReadingBackRestoresValuesUnderTheWindowsTitles)
 {
     DossierTemporaire dossier;
     DialoguesSimules dialogues;
@@ -819,7 +892,7 @@ TEST(FichierData, ReadingBackRestoresValuesUnderTheReadersTitles)
     EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::SINGLE});
     EXPECT_TRUE(dialogues.alertes.empty());
     EXPECT_EQ(titresColonnes(e.d->tableau),
-              (std::vector<std::string>{"Read value", "Fitted Value", "Facteur", "Data value"}));
+              (std::vector<std::string>{"Read value", "Fitted Value", "Factor", "Concentration"}));
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 4; ++c)
             EXPECT_EQ(bits(*e.d->tableau->getValeur(r, c)), bits(*source.d->tableau->getValeur(r, c)));
@@ -828,91 +901,158 @@ TEST(FichierData, ReadingBackRestoresValuesUnderTheReadersTitles)
     EXPECT_EQ(e.d->fenetre->w(), 510);
 }
 
-struct CasKind {
-    int kindFenetre;
-    int kindFichier;
-    int largeur;
-    std::vector<std::string> titres;
-    std::vector<bool> editables;
+// Unknowns typed down to row 30 of the evaluation window (rows grown with the
+// Down key) come back whole into a new window, and save as the same file.
+TEST(FichierData, ThirtyUnknownsComeBackWhole)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    Evaluation source(1);
+    montrer(source.d->fenetre);
+    std::vector<std::vector<std::string>> lignes;
+    for (int r = 1; r <= 30; ++r) lignes.push_back({nombre(0.05 * r)});
+    taperLignes(source.d->fenetre, source.d->tableau, lignes);
+    for (int r = 3; r <= 30; r += 3) source.entrer(r, 4, "2");
+    ASSERT_EQ(source.d->tableau->getNbLigne(), 30);
+    ASSERT_EQ(*source.d->tableau->getTexte(30, 4), "2");
+
+    const std::string chemin = dossier / "trente.dat";
+    dialogues.chemins = {chemin};
+    saveDataFileCb(nullptr, source.d.get());
+    const Octets fichier = lireOctets(chemin);
+    ASSERT_EQ(fichier.size(), 17u + 30 * 5 * 16);
+
+    Evaluation relu(1);
+    montrer(relu.d->fenetre);
+    dialogues.chemins = {chemin};
+    readDataFileCb(nullptr, relu.d.get());
+    ASSERT_EQ(relu.d->tableau->getNbLigne(), 30);
+    EXPECT_EQ(contenu(relu.d->tableau), contenu(source.d->tableau));
+
+    dialogues.chemins = {chemin};
+    saveDataFileCb(nullptr, relu.d.get());
+    EXPECT_EQ(lireOctets(chemin), fichier);
+    EXPECT_TRUE(dialogues.alertes.empty());
+}
+
+namespace {
+
+const char* const messageAutreKind =
+    "This file was saved under another transformation; results use the current fit.";
+
+// A file of the given kind as that kind's window saves it: row 1 read 0.55
+// with a factor of 2, row 2 a factor of 5 alone. Its computed cells hold 99,
+// which no window would compute from them.
+Octets fichierDuKind(int kind)
+{
+    const int facteur = kind == 0 ? 3 : 4;
+    Octets o = magieData + Octets{static_cast<unsigned char>(kind)} + record(0.55, 1, 1);
+    for (int c = 2; c <= (kind == 0 ? 4 : 5); ++c) {
+        o = o + record(c == facteur ? 2 : 99, 1, c);
+        if (c == facteur) o = o + record(5, 2, c);
+    }
+    return o;
+}
+
+struct CasAutreKind {
+    int kindFenetre, kindFichier;
+    std::vector<std::string> ligne1, ligne2;
 };
 
-TEST(FichierData, TheFilesKindLaysOutTheWindow)
+std::vector<std::string> ligne(Tableau* t, int r)
 {
-    // Editability stays as the window set it; a column the reader adds is editable.
-    const CasKind table[] = {
-        {0, 1, 805, {"Read value", " ln (Value)", "Value", "Facteur", "Data Value"},
-         {true, false, true, false, true}},
-        {0, 2, 805, {"Read value", " log (Value)", "Value", "Facteur", "Data Value"},
-         {true, false, true, false, true}},
-        {0, 3, 805, {"Read value", " 1/Value", "Value", "Factor", "Data Value"},
-         {true, false, true, false, true}},
-        {1, 3, 805, {"Read value", " 1/Value", "Value", "Factor", "Data Value"},
-         {true, false, false, true, false}},
-        {2, 0, 620, {"Read value", "Fitted Value", "Facteur", "Data value", "Concentration"},
-         {true, false, false, true, false}},
-        {0, 4, 510, {"Read value", "Fitted Value", "Factor", "Concentration"},
-         {true, false, true, false}},
-        {3, 255, 620, {"Read value", " 1/Value", "Value", "Factor", "Concentration"},
-         {true, false, false, true, false}},
+    std::vector<std::string> v;
+    for (int c = 1; c <= t->getNbColonne(); ++c) v.push_back(*t->getTexte(r, c));
+    return v;
+}
+
+} // namespace
+
+// Reading never changes the window: the fit it was opened with decides every
+// result. A file of another kind brings its read values and factors into the
+// window's own columns, is computed at once, and the user is told.
+TEST(FichierData, AFileOfAnotherKindIsComputedWithTheWindowsFit)
+{
+    // With the fit 1 + 2x, 0.55 gives 2.1; e to the 2.1 is 8.16617.
+    const std::vector<std::string> ln = {"0.55", "2.1", "8.16617", "2", "16.3323"};
+    const CasAutreKind table[] = {
+        {1, 0, ln, {"", "", "", "5", ""}},
+        {1, 2, ln, {"", "", "", "5", ""}},
+        {1, 3, ln, {"", "", "", "5", ""}},
+        {1, 9, {"0.55", "2.1", "8.16617", "1", "8.16617"}, {"", "", "", "", ""}},
+        {0, 1, {"0.55", "2.1", "2", "4.2"}, {"", "", "5", ""}},
+        {2, 1, {"0.55", "2.1", "125.893", "2", "251.785"}, {"", "", "", "5", ""}},
+        {3, 0, {"0.55", "2.1", "0.47619", "2", "0.952381"}, {"", "", "", "5", ""}},
     };
     DossierTemporaire dossier;
-    for (const CasKind& c : table) {
+    for (const CasAutreKind& c : table) {
         SCOPED_TRACE(std::to_string(c.kindFichier) + " into " + std::to_string(c.kindFenetre));
         DialoguesSimules dialogues;
         Evaluation e(c.kindFenetre);
+        Evaluation temoin(c.kindFenetre);
         e.d->fenetre->position(30, 40);
-        e.d->tableau->setValeur(3, 5, 8);    // column 5 of a five-column window
-        lireParLeMenu(e, dialogues, dossier / "kind.dat",
-                      magieData + Octets{static_cast<unsigned char>(c.kindFichier)}
-                          + record(2.5, 1, 4));
+        lireParLeMenu(e, dialogues, dossier / "kind.dat", fichierDuKind(c.kindFichier));
 
-        EXPECT_EQ(e.d->transformation, c.kindFichier);
-        EXPECT_EQ(titresColonnes(e.d->tableau), c.titres);
-        std::vector<bool> editables;
-        for (int col = 1; col <= e.d->tableau->getNbColonne(); ++col)
-            editables.push_back(e.d->tableau->trouverCellule(20, col)->isEditable());
-        EXPECT_EQ(editables, c.editables);
-        EXPECT_EQ(*e.d->tableau->getValeur(1, 4), 2.5);
-        EXPECT_EQ(e.d->fenetre->w(), c.largeur);
+        EXPECT_EQ(dialogues.alertes, std::vector<std::string>{messageAutreKind});
+        EXPECT_EQ(e.d->transformation, c.kindFenetre);
+        EXPECT_EQ(titresColonnes(e.d->tableau), titresColonnes(temoin.d->tableau));
+        for (int r : {1, 20}) {
+            for (int col = 1; col <= temoin.d->tableau->getNbColonne(); ++col) {
+                EXPECT_EQ(e.d->tableau->trouverCellule(r, col)->isEditable(),
+                          temoin.d->tableau->trouverCellule(r, col)->isEditable()) << r << "," << col;
+            }
+        }
+        EXPECT_EQ(e.d->tableau->getNbColonne(), temoin.d->tableau->getNbColonne());
+        EXPECT_EQ(e.d->fenetre->w(), temoin.d->fenetre->w());
         EXPECT_EQ(e.d->fenetre->h(), 700);
         EXPECT_EQ(e.d->fenetre->x(), 30);
-        if (c.kindFenetre != 0) {
-            EXPECT_EQ(*e.d->tableau->getTexte(3, 5), "8");
-        }
+        EXPECT_EQ(ligne(e.d->tableau, 1), c.ligne1);
+        EXPECT_EQ(ligne(e.d->tableau, 2), c.ligne2);
+
+        // Saving writes the window's kind.
+        const std::string copie = dossier / "copie.dat";
+        ASSERT_TRUE(ecrireFichierData(copie, e.d->tableau, e.d->transformation).ecrite);
+        EXPECT_EQ(lireOctets(copie).at(16), c.kindFenetre);
     }
 }
 
-TEST(FichierData, NextEntryComputesWithTheFilesKind)
+TEST(FichierData, RowsBeyondTheGridGrowItAndTheNextEntryComputesThem)
 {
     DossierTemporaire dossier;
     DialoguesSimules dialogues;
     Evaluation e(0);
-    lireParLeMenu(e, dialogues, dossier / "ln.dat",
-                  magieData + Octets{1} + record(2, 30, 1) + record(4, 20, 4));
-    EXPECT_EQ(e.d->tableau->getNbLigne(), 20) << "a record for row 30 adds no row";
+    lireParLeMenu(e, dialogues, dossier / "trente.dat",
+                  magieData + Octets{0} + record(2, 30, 1) + record(4, 20, 4) + record(6, 40, 7));
+    EXPECT_TRUE(dialogues.alertes.empty());
+    ASSERT_EQ(e.d->tableau->getNbLigne(), 30) << "row 30 read; column 7 grows nothing";
+    EXPECT_EQ(*e.d->tableau->getValeur(30, 1), 2.0);
     EXPECT_EQ(*e.d->tableau->getValeur(20, 4), 4.0);
+    EXPECT_EQ(e.d->tableau->getValeur(30, 2), nullptr) << "reading a file of the window's kind computes nothing";
+    EXPECT_FALSE(e.d->tableau->trouverCellule(30, 2)->isEditable());
 
-    e.entrer(1, 1, "0");    // 1 + 2x at 0 is 1, so e to the power 1
-    EXPECT_EQ(*e.d->tableau->getTexte(1, 3), "2.71828");
-    EXPECT_EQ(*e.d->tableau->getTexte(1, 5), "2.71828");
+    e.entrer(1, 1, "0");
+    EXPECT_EQ(*e.d->tableau->getTexte(1, 2), "1");
+    EXPECT_EQ(*e.d->tableau->getTexte(30, 2), "5");
+    EXPECT_EQ(*e.d->tableau->getTexte(30, 4), "5");
 }
 
-// A kind this program never writes is kept as it is: the window then fills
-// only the fitted value of each entry.
-TEST(FichierData, AnUnknownKindIsKeptAndFillsOnlyTheFittedValue)
+// A kind this program never writes lays nothing out and decides nothing: the
+// read values come in and the window computes them with its own kind.
+TEST(FichierData, AnUnknownKindIsReadUnderTheWindowsKind)
 {
     DossierTemporaire dossier;
     DialoguesSimules dialogues;
     Evaluation e(0);
     lireParLeMenu(e, dialogues, dossier / "kind7.dat", magieData + Octets{7} + record(9, 2, 1));
-    EXPECT_TRUE(dialogues.alertes.empty());
-    EXPECT_EQ(e.d->transformation, 7);
+    EXPECT_EQ(dialogues.alertes, std::vector<std::string>{messageAutreKind});
+    EXPECT_EQ(e.d->transformation, 0);
     EXPECT_EQ(*e.d->tableau->getValeur(2, 1), 9.0);
+    EXPECT_EQ(*e.d->tableau->getTexte(2, 4), "19");
 
     e.entrer(1, 1, "3");
     EXPECT_EQ(*e.d->tableau->getTexte(1, 2), "7");
-    EXPECT_EQ(e.d->tableau->getValeur(1, 3), nullptr);
-    EXPECT_EQ(e.d->tableau->getValeur(1, 4), nullptr);
+    EXPECT_EQ(*e.d->tableau->getTexte(1, 3), "1");
+    EXPECT_EQ(*e.d->tableau->getTexte(1, 4), "7");
 }
 
 TEST(FichierData, RefusedFilesLeaveTheWindowAsItWas)
@@ -964,7 +1104,7 @@ TEST(FichierData, MagicAloneOrACutRecordReadsAsNothingMore)
     ecrireOctets(coupe, magieData + Octets{0} + record(5, 2, 1)
                             + debut(record(6, 3, 1), 10));
     std::unique_ptr<Tableau> t = grilleData();
-    const LectureData l = lireFichierData(coupe, t.get());
+    const LectureData l = lireFichierData(coupe, t.get(), 0);
     EXPECT_EQ(l.statut, Lecture::Lue);
     EXPECT_EQ(l.kind, 0);
     EXPECT_EQ(*t->getValeur(2, 1), 5.0);

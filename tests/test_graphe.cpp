@@ -455,34 +455,60 @@ TEST_F(GrapheTest, DoubleClickOpensTheDialogOfTheAxisUnderIt)
 
 // ------------------------------------------------------------ geometry
 
-TEST_F(GrapheTest, ResizeCarriesTheAxesAndResetUsesTheNewSize)
+TEST_F(GrapheTest, ResizeKeepsTheAxesWhereAResetWouldPutThem)
 {
     gui->graphe->resize(405, 30, 197, 250);
-    Pixels p = dessin(gui);
-    verifierAxeX(p, 453, 582, 242);    // 98 x 197 / 395 = 48
+    const Pixels p = dessin(gui);
+    verifierAxeX(p, 454, 582, 242);    // 405 + 197 x 25 / 100, not 98 x 197 / 395 rounded again
     verifierAxeY(p, 444, 230, 67);
 
     resetAxePositionCb(gui->menuBar, gui);
-    p = dessin(gui);
-    verifierAxeX(p, 454, 582, 242);    // 197 x 25 / 100 = 49
-    verifierAxeY(p, 444, 230, 67);
+    EXPECT_TRUE(dessin(gui).donnees == p.donnees);
 }
 
-TEST_F(GrapheTest, ResizeThroughZeroSizeRestartsFromTheStartPositions)
+// Whatever sizes the plot goes through, zero and negative ones included,
+// coming back to a size gives the axes the pixels they had at that size.
+TEST_F(GrapheTest, ResizingBackRestoresTheAxesDraggedOrNot)
 {
-    const Pixels depart = dessin(gui);
-    appuyer(gui->graphe, 600, 455);
-    appuyer(gui->graphe, 631, 455);
-    glisser(gui->graphe, 631, 300);    // the X axis now stands at 300, off its fraction
-    gui->graphe->handle(FL_LEAVE);
-    const int tailles[][2] = {{0, 0}, {0, 500}, {395, 0}, {0, 0}};
-    for (const auto& t : tailles) {
-        SCOPED_TRACE(std::to_string(t[0]) + " x " + std::to_string(t[1]));
-        gui->graphe->resize(405, 30, t[0], t[1]);
-        EXPECT_EQ(dessin(gui).at(405, 30), HORS) << "an empty plot draws nothing";
+    const std::vector<std::vector<std::pair<int, int>>> parcours = {
+        {{395, 203}},
+        {{0, 0}, {0, 500}, {395, 0}, {0, 0}},
+        {{197, 250}, {1000, 1000}, {3, 7}, {-20, -40}, {396, 499}},
+    };
+    Pixels depart = dessin(gui);
+    for (bool deplaces : {false, true}) {
+        if (deplaces) {
+            appuyer(gui->graphe, 600, 455);
+            appuyer(gui->graphe, 631, 455);
+            glisser(gui->graphe, 631, 300);    // the X axis, off its start fraction
+            appuyer(gui->graphe, 484, 300);
+            appuyer(gui->graphe, 484, 105);
+            glisser(gui->graphe, 484, 61);     // the Y axis's top end
+            gui->graphe->handle(FL_LEAVE);
+            depart = dessin(gui);
+            verifierAxeX(depart, 503, 760, 300);
+            verifierAxeY(depart, 484, 430, 61);
+        }
+        for (const auto& tailles : parcours) {
+            SCOPED_TRACE(std::string(deplaces ? "dragged, " : "start, ") + std::to_string(tailles.size()) + " sizes");
+            for (const auto& t : tailles) gui->graphe->resize(405, 30, t.first, t.second);
+            gui->graphe->resize(405, 30, 395, 500);
+            EXPECT_TRUE(dessin(gui).donnees == depart.donnees);
+        }
     }
-    gui->graphe->resize(405, 30, 395, 500);
-    EXPECT_TRUE(dessin(gui).donnees == depart.donnees);
+}
+
+// The window made very low and restored: the axes come back, not shifted up
+// and stretched to the plot's top edge.
+TEST_F(GrapheTest, AWindowMadeLowAndRestoredShowsTheSameAxes)
+{
+    for (int hauteur : {203, 31, 1}) {
+        SCOPED_TRACE(hauteur);
+        gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), 800, hauteur);
+        gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), 800, 700);
+        ASSERT_EQ(gui->graphe->h(), 500);
+        verifierAxesDeDepart(dessin(gui));
+    }
 }
 
 TEST_F(GrapheTest, ResetPutsTheAxesBackAndKeepsTheirSettings)
@@ -711,4 +737,82 @@ TEST_F(GrapheTest, ErrorStaysUntilOneOfTheFourValuesChanges)
         }
         dlg.fenetre->hide();
     }
+}
+
+namespace {
+
+// The user types into a value field of the X-axis dialog as at the keyboard,
+// replacing what it shows.
+void taperDansChamp(StdGui* gui, Fl_Value_Input* champ, const std::string& touches)
+{
+    champ->take_focus();
+    pomper(2);
+    champ->input.position(0, champ->input.size());
+    for (char c : touches) {
+        const char texte[2] = {c, '\0'};
+        envoyerToucheFenetre(gui->fenetreAxeX, static_cast<unsigned char>(c), texte);
+    }
+}
+
+// Shows the window and opens the X axis dialog from the menu, as a user does;
+// the two numbers the dialog prints are not what these tests look at.
+void montrerDialogueX(StdGui* gui)
+{
+    montrer(gui->fenetre);
+    testing::internal::CaptureStdout();
+    axeXCb(gui->menuBar, gui);
+    testing::internal::GetCapturedStdout();
+    pomper();
+}
+
+} // namespace
+
+TEST(DialogueAxeLocale, FullStopAndCommaBothTypeTheLocalesSeparator)
+{
+    const struct {
+        const char* locale;
+        const char* touches;
+        const char* texte;
+        double valeur;
+    } table[] = {
+        {"fr_FR.UTF-8", "2.5", "2,5", 2.5},
+        {"fr_FR.UTF-8", "0,25", "0,25", 0.25},
+        {"fr_FR.UTF-8", "1x.5", "1,5", 1.5},    // a letter is not kept
+        {"C", "2,5", "2.5", 2.5},
+        {"C", "0.25", "0.25", 0.25},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.touches);
+        LocaleTemporaire locale(c.locale);
+        EXIGER_LOCALE(locale);
+        FenetreStandards f;
+        montrerDialogueX(f.gui);
+        Fl_Value_Input* champ = f->defAxeX->intervalleInput;
+        f->defAxeX->erreurSortie->value(" Error # 4");
+        taperDansChamp(f.gui, champ, c.touches);
+        EXPECT_STREQ(champ->input.value(), c.texte);
+        EXPECT_EQ(champ->value(), c.valeur);
+        EXPECT_STREQ(f->defAxeX->erreurSortie->value(), " ") << "a typed change still blanks the error";
+        f->fenetreAxeX->hide();
+    }
+}
+
+TEST(DialogueAxeLocale, ValuesTypedUnderACommaLocaleReachThePlot)
+{
+    LocaleTemporaire locale("fr_FR.UTF-8");
+    EXIGER_LOCALE(locale);
+    FenetreStandards f;
+    montrerDialogueX(f.gui);
+    taperDansChamp(f.gui, f->defAxeX->maximumInput, "2.5");
+    taperDansChamp(f.gui, f->defAxeX->premiereMarqueInput, "0.5");
+    taperDansChamp(f.gui, f->defAxeX->intervalleInput, "0.5");
+    axeXAppliquerCb(f->defAxeX->appliquerBouton, f.gui);
+
+    EXPECT_STREQ(f->defAxeX->erreurSortie->value(), " ");
+    EXPECT_FALSE(f->fenetreAxeX->shown());
+    const AxeValeurs& r = *f->graphe->getAxeXValeurs();
+    EXPECT_EQ(r.valeurMax, 2.5);
+    EXPECT_EQ(r.premiereMarque, 0.5);
+    EXPECT_EQ(r.intervalle, 0.5);
+    EXPECT_EQ(r.valeurMin, 0.0);
 }

@@ -13,8 +13,10 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -341,11 +343,13 @@ TEST(PressePapiers, CollerSelonLesChamps)
         int ligne, colonne;   // the current cell
         std::string texte;
         std::vector<Attendu> ecrits;
+        std::vector<std::string> alertes = {};
+        int lignesApres = 15;
     };
     std::string vingt;
     for (int i = 1; i <= 20; ++i) vingt += std::to_string(i) + "\n";
-    std::vector<Attendu> quinze;
-    for (int i = 1; i <= 15; ++i) quinze.push_back({i, 1, i, std::to_string(i)});
+    std::vector<Attendu> lignesDeVingt;
+    for (int i = 1; i <= 20; ++i) lignesDeVingt.push_back({i, 1, i, std::to_string(i)});
 
     const Cas cas[] = {
         {"two lines of two", "C", {}, 1, 1, "1\t2\n3\t4\n",
@@ -355,16 +359,32 @@ TEST(PressePapiers, CollerSelonLesChamps)
          {{1, 2, 1, "1"}, {1, 3, 2, "2"}}},
         {"an empty field empties its cell", "C", {{{2, 2}, 7}}, 1, 2, "1\t2\t3\n\t5\n",
          {{1, 2, 1, "1"}, {1, 3, 2, "2"}, {2, 2, std::nullopt, ""}, {2, 3, 5, "5"}}},
-        {"lines past the last row are dropped", "C", {}, 1, 1, vingt, quinze},
+        {"lines past the last row grow the grid", "C", {}, 1, 1, vingt, lignesDeVingt, {}, 20},
         {"the next line starts under the current cell", "C", {}, 14, 2, "1\t2\n3\t4\n5\n",
-         {{14, 2, 1, "1"}, {14, 3, 2, "2"}, {15, 2, 3, "3"}, {15, 3, 4, "4"}}},
-        {"a foreign separator ends the number", "fr_FR.UTF-8", {}, 1, 1, "1.5\n", {{1, 1, 1, "1"}}},
-        {"the locale's separator", "fr_FR.UTF-8", {}, 1, 1, "1,5\t2.5\n",
-         {{1, 1, 1.5, "1,5"}, {1, 2, 2, "2"}}},
+         {{14, 2, 1, "1"}, {14, 3, 2, "2"}, {15, 2, 3, "3"}, {15, 3, 4, "4"}, {16, 2, 5, "5"}}, {}, 16},
+        {"either separator under a comma locale", "fr_FR.UTF-8", {}, 1, 1, "15.6\t0,12\n-2.5e-3\t.5\n",
+         {{1, 1, 15.6, "15,6"}, {1, 2, 0.12, "0,12"}, {2, 1, -0.0025, "-0,0025"}, {2, 2, 0.5, "0,5"}}},
+        {"either separator under a full-stop locale", "C", {}, 1, 1, "15,6\t0.12\n-2,5e-3\t,5\n",
+         {{1, 1, 15.6, "15.6"}, {1, 2, 0.12, "0.12"}, {2, 1, -0.0025, "-0.0025"}, {2, 2, 0.5, "0.5"}}},
+        {"spaces around a number; a field of spaces is empty", "fr_FR.UTF-8", {{{1, 2}, 9}}, 1, 1,
+         " 2.5 \t  \n", {{1, 1, 2.5, "2,5"}, {1, 2, std::nullopt, ""}}},
+        {"a header row is told of", "C", {}, 1, 1, "Conc (ng/mL)\tOD\n1\t0.1\n",
+         {{1, 1, 0, "0"}, {1, 2, 0, "0"}, {2, 1, 1, "1"}, {2, 2, 0.1, "0.1"}},
+         {"2 pasted fields were not numbers (the first: \"Conc (ng/mL)\" in row 1, column 1)."}},
+        {"two separators, or text after a number", "fr_FR.UTF-8", {}, 3, 2, "1.234,5\t1,2,3\n7\t12 mg\n",
+         {{3, 2, 1, "1"}, {3, 3, 1.2, "1,2"}, {4, 2, 7, "7"}, {4, 3, 12, "12"}},
+         {"3 pasted fields were not numbers (the first: \"1.234,5\" in row 3, column 2)."}},
+        {"the first text shown without its spaces", "C", {}, 2, 1, "1\t n/a \n#DIV/0!\n",
+         {{2, 1, 1, "1"}, {2, 2, 0, "0"}, {3, 1, 0, "0"}},
+         {"2 pasted fields were not numbers (the first: \"n/a\" in row 2, column 2)."}},
         {"text commits to its numeric prefix", "C", {}, 1, 1, "12abc\tabc\n",
-         {{1, 1, 12, "12"}, {1, 2, 0, "0"}}},
-        {"a lone carriage return stays in its field", "C", {}, 1, 1, "4\r5\t\r\n",
-         {{1, 1, 4, "4"}, {1, 2, 0, "0"}}},
+         {{1, 1, 12, "12"}, {1, 2, 0, "0"}},
+         {"2 pasted fields were not numbers (the first: \"12abc\" in row 1, column 1)."}},
+        {"a lone carriage return stays in its field", "C", {{{1, 2}, 9}}, 1, 1, "4\r5\t\r\n",
+         {{1, 1, 4, "4"}, {1, 2, std::nullopt, ""}},
+         {"1 pasted fields were not numbers (the first: \"4\r5\" in row 1, column 1)."}},
+        {"fields dropped past the last column are not counted", "C", {}, 1, 2, "1\t2\tabc\n",
+         {{1, 2, 1, "1"}, {1, 3, 2, "2"}}},
         {"a last field without separator is written", "C", {}, 2, 1, "7", {{2, 1, 7, "7"}}},
         {"two fields without a final line feed", "C", {}, 2, 1, "1\t2", {{2, 1, 1, "1"}, {2, 2, 2, "2"}}},
         {"a final tab writes nothing after it", "C", {{{1, 2}, 9}}, 1, 1, "1\t", {{1, 1, 1, "1"}}},
@@ -377,6 +397,7 @@ TEST(PressePapiers, CollerSelonLesChamps)
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
+        DialoguesSimules dialogues;
         Grille g(k.locale);
         EXIGER_LOCALE(g.loc);
         Tableau* t = g.tableau;
@@ -384,10 +405,12 @@ TEST(PressePapiers, CollerSelonLesChamps)
         g.presser(dansCellule(k.ligne, k.colonne));
         const Fl_Widget* focus = Fl::focus();
         std::vector<std::string> attendu = g.textes();
+        attendu.resize(k.lignesApres * 3);
         for (const Attendu& e : k.ecrits) attendu[(e.r - 1) * 3 + (e.c - 1)] = e.texte;
         g.appels = 0;
 
         EXPECT_EQ(g.coller(k.texte), 1);
+        EXPECT_EQ(dialogues.alertes, k.alertes);
         EXPECT_EQ(g.textes(), attendu);
         for (const Attendu& e : k.ecrits) {
             const double* v = t->getValeur(e.r, e.c);
@@ -397,7 +420,7 @@ TEST(PressePapiers, CollerSelonLesChamps)
             }
         }
         EXPECT_EQ(g.appels, static_cast<int>(k.ecrits.size()));
-        EXPECT_EQ(t->getNbLigne(), 15);
+        EXPECT_EQ(t->getNbLigne(), k.lignesApres);
         EXPECT_EQ(t->getNbColonne(), 3);
         EXPECT_EQ(t->ligneCourante, k.ligne);
         EXPECT_EQ(t->colonneCourante, k.colonne);
@@ -482,15 +505,80 @@ TEST(PressePapiers, MenuContextuel)
     }
 }
 
+// How many lines a pasted text holds: one per line feed, and a last one when
+// something follows the last line feed.
+int lignesDuTexte(const std::string& texte)
+{
+    const int n = static_cast<int>(std::count(texte.begin(), texte.end(), '\n'));
+    return n + (!texte.empty() && texte.back() != '\n');
+}
+
+std::string messageLignesPerdues(int n)
+{
+    return std::to_string(n) + " lines beyond row 256 were not pasted.";
+}
+
+// Lines below the last row grow the grid, one row per line, up to 256 rows;
+// the lines left over are counted in one alert once every field is written.
+TEST(PressePapiers, CollerAgranditLaGrilleJusquA256Lignes)
+{
+    struct Cas {
+        const char* nom;
+        int ligne;            // the current row
+        int lignes;           // lines pasted, each "r\tr"
+        bool finale;          // the last line ends with a line feed
+        int lignesApres;
+        std::vector<std::string> alertes;
+    };
+    const Cas cas[] = {
+        {"up to row 40", 1, 40, true, 40, {}},
+        {"to row 256 exactly, last line unended", 250, 7, false, 256, {}},
+        {"300 lines from row 1", 1, 300, true, 256, {messageLignesPerdues(44)}},
+        {"one line past, unended", 250, 8, false, 256, {messageLignesPerdues(1)}},
+        {"short of the last row", 3, 5, true, 15, {}},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        DialoguesSimules dialogues;
+        Grille g;
+        Tableau* t = g.tableau;
+        t->addLigne(std::max(0, k.ligne - 15));
+        g.presser(dansCellule(1, 2));
+        t->ligneCourante = k.ligne;    // the current cell, wherever the scroll has it
+        std::string texte;
+        for (int i = 0; i < k.lignes; ++i) {
+            const std::string r = std::to_string(k.ligne + i);
+            texte += r + "\t" + r + "\t" + r;
+            if (i + 1 < k.lignes || k.finale) texte += "\n";
+        }
+        g.appels = 0;
+
+        EXPECT_EQ(g.coller(texte), 1);
+        EXPECT_EQ(dialogues.alertes, k.alertes);
+        ASSERT_EQ(t->getNbLigne(), k.lignesApres);
+        EXPECT_EQ(t->children(), 1 + 3 + 4 * k.lignesApres);
+        const int derniere = std::min(256, k.ligne + k.lignes - 1);
+        EXPECT_EQ(g.appels, 2 * (derniere - k.ligne + 1)) << "the third field of a line is dropped";
+        EXPECT_EQ(*t->getTexte(derniere, 2), std::to_string(derniere));
+        EXPECT_EQ(*t->getTexte(derniere, 3), std::to_string(derniere));
+        EXPECT_EQ(t->trouverEnfant(derniere, 0)->getTexte(), std::to_string(derniere));
+        EXPECT_FALSE(t->trouverCellule(derniere, 3)->isEditable()) << "rows added copy the column's editability";
+        EXPECT_EQ(t->getValeur(derniere, 1), nullptr);
+        attendreValide(t);
+    }
+}
+
 // Random bytes of random lengths, separators frequent, from random current
-// cells: never a row or a column more, nothing written above or left of the
-// current cell nor into a title, every cell left committed.
+// cells: the grid grows only as far as the lines reach (256 rows at most),
+// never by a column; nothing is written above or left of the current cell
+// nor into a title; every cell is left committed; the lines left over are
+// counted.
 TEST(PressePapiers, CollerNImporteQuoi)
 {
+    DialoguesSimules dialogues;
     Grille g("C", 10);
     Tableau* t = g.tableau;
     t->setEditable(3, true);
-    const int enfants = t->children();
     std::mt19937 alea(20240611);
     for (int essai = 0; essai < 400; ++essai) {
         const int r0 = 1 + static_cast<int>(alea() % 10), c0 = 1 + static_cast<int>(alea() % 3);
@@ -500,15 +588,25 @@ TEST(PressePapiers, CollerNImporteQuoi)
                      std::to_string(c0) + ", " + std::to_string(longueur) + " bytes");
         g.presser(dansCellule(r0, c0));
         const std::vector<std::string> avant = g.textes();
+        const int lignesAvant = t->getNbLigne();
+        const int atteinte = r0 + lignesDuTexte(texte) - 1;
+        dialogues.alertes.clear();
         g.appels = 0;
 
         EXPECT_EQ(g.coller(texte), 1);
-        ASSERT_EQ(t->getNbLigne(), 10);
+        const int lignes = t->getNbLigne();
+        ASSERT_EQ(lignes, std::max(lignesAvant, std::min(256, atteinte)));
         ASSERT_EQ(t->getNbColonne(), 3);
-        ASSERT_EQ(t->children(), enfants);
-        EXPECT_LE(g.appels, (10 - r0 + 1) * (3 - c0 + 1));
+        ASSERT_EQ(t->children(), 1 + 3 + 4 * lignes);
+        EXPECT_LE(g.appels, (lignes - r0 + 1) * (3 - c0 + 1));
+        const bool perdues = !dialogues.alertes.empty()
+                             && dialogues.alertes.front().find("lines beyond") != std::string::npos;
+        EXPECT_EQ(perdues, atteinte > 256);
+        if (perdues) {
+            EXPECT_EQ(dialogues.alertes.front(), messageLignesPerdues(atteinte - 256));
+        }
         const std::vector<std::string> apres = g.textes();
-        for (int r = 1; r <= 10; ++r) {
+        for (int r = 1; r <= lignesAvant; ++r) {
             for (int c = 1; c <= 3; ++c) {
                 if (r >= r0 && c >= c0) continue;
                 ASSERT_EQ(apres[(r - 1) * 3 + (c - 1)], avant[(r - 1) * 3 + (c - 1)]) << r << "," << c;
@@ -518,7 +616,7 @@ TEST(PressePapiers, CollerNImporteQuoi)
         EXPECT_EQ(t->ligneCourante, r0);
         EXPECT_EQ(t->colonneCourante, c0);
     }
-    for (int r = 1; r <= 10; ++r) EXPECT_EQ(t->trouverEnfant(r, 0)->getTexte(), std::to_string(r));
+    for (int r = 1; r <= t->getNbLigne(); ++r) EXPECT_EQ(t->trouverEnfant(r, 0)->getTexte(), std::to_string(r));
     EXPECT_EQ(t->trouverEnfant(0, 1)->getTexte(), "Concentration");
     EXPECT_EQ(t->trouverEnfant(0, 2)->getTexte(), "Read value ");
     EXPECT_EQ(t->trouverEnfant(0, 3)->getTexte(), "");
@@ -536,21 +634,27 @@ TEST(PressePapiers, CollerUnTexteEnorme)
     const Cas cas[] = {
         {"8 MB of random bytes", octetsAleatoires(alea, 8u << 20), -1},
         {"one field of 4 MB", std::string(4u << 20, '7'), 1},
-        {"a million line feeds", std::string(1000000, '\n'), 15},
+        {"a million line feeds", std::string(1000000, '\n'), 256},
         {"a million tabs", std::string(1000000, '\t'), 3},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
+        DialoguesSimules dialogues;
         Grille g;
         g.presser(dansCellule(1, 1));
         g.appels = 0;
         EXPECT_EQ(g.coller(k.texte), 1);
-        EXPECT_EQ(g.tableau->getNbLigne(), 15);
+        const int lignes = std::min(256, std::max(15, lignesDuTexte(k.texte)));
+        EXPECT_EQ(g.tableau->getNbLigne(), lignes);
         EXPECT_EQ(g.tableau->getNbColonne(), 3);
         if (k.appels >= 0) {
             EXPECT_EQ(g.appels, k.appels);
         } else {
-            EXPECT_LE(g.appels, 45);
+            EXPECT_LE(g.appels, 3 * 256);
+        }
+        if (lignesDuTexte(k.texte) > 256) {
+            ASSERT_FALSE(dialogues.alertes.empty());
+            EXPECT_EQ(dialogues.alertes.front(), messageLignesPerdues(lignesDuTexte(k.texte) - 256));
         }
         attendreValide(g.tableau);
     }
@@ -594,6 +698,7 @@ TEST(PressePapiers, UnAutreProgrammeLitLaCopie)
 // line ends pastes like text with line feeds only; a lone CR stays.
 TEST(PressePapiers, CollerCeQuUnAutreProgrammeACopie)
 {
+    DialoguesSimules dialogues;
     Grille g;
     Tableau* t = g.tableau;
     remplir(t, {{{2, 2}, 9}});
@@ -612,8 +717,91 @@ TEST(PressePapiers, CollerCeQuUnAutreProgrammeACopie)
     EXPECT_EQ(t->getValeur(2, 2), nullptr) << "a CR left in the last field commits to 0";
     EXPECT_EQ(*t->getTexte(3, 1), "4");
     EXPECT_EQ(*t->getValeur(3, 2), 6);
+    EXPECT_EQ(dialogues.alertes, std::vector<std::string>{
+                                     "1 pasted fields were not numbers (the first: \"4\r5\" in row 3, column 1)."});
 
     // Taking the clipboard back lets the other program end.
     copierDansLePressePapiers("");
     pomper();
+}
+
+// The columns a spreadsheet copies under an English locale, title row
+// included, pasted by another program into a grid under a comma locale: the
+// numbers keep their decimals, and one alert tells of the titles.
+TEST(PressePapiers, CollerLesColonnesDUnTableurAnglais)
+{
+    DialoguesSimules dialogues;
+    Grille g("fr_FR.UTF-8");
+    EXIGER_LOCALE(g.loc);
+    Tableau* t = g.tableau;
+    g.presser(dansCellule(1, 1));
+    g.appels = 0;
+    ASSERT_TRUE(ecrireAvecXclip("Conc (ng/mL)\tOD\r\n15.6\t0.12\r\n31.2\t0.254\r\n"))
+        << "xclip did not take the clipboard";
+
+    fl_event_time = 0;
+    contextMenuPasteCB(nullptr, t);
+    for (int i = 0; i < 500 && g.appels < 6; ++i) Fl::wait(0.01);
+    EXPECT_EQ(g.appels, 6);
+    const std::vector<std::string> attendu = {"0", "0", "", "15,6", "0,12", "", "31,2", "0,254", ""};
+    const std::vector<std::string> textes = g.textes();
+    EXPECT_EQ(std::vector<std::string>(textes.begin(), textes.begin() + 9), attendu);
+    EXPECT_EQ(*t->getValeur(3, 2), 0.254);
+    EXPECT_EQ(dialogues.alertes, std::vector<std::string>{
+                                     "2 pasted fields were not numbers (the first: \"Conc (ng/mL)\" in row 1, column 1)."});
+
+    copierDansLePressePapiers("");
+    pomper();
+}
+
+namespace {
+
+// What the real alert box showed: its message box's label and font, read by
+// a timeout while the box runs its own loop, which it then closes.
+struct AlerteVue {
+    std::string label;
+    Fl_Font police = 0;
+    Fl_Fontsize taille = 0;
+    bool vue = false;
+};
+
+void lireAlerte(void* d)
+{
+    AlerteVue* vue = static_cast<AlerteVue*>(d);
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+        for (int i = 0; i < w->children(); ++i) {
+            const Fl_Widget* enfant = w->child(i);
+            if (!enfant->label() || !std::strstr(enfant->label(), "pasted fields")) continue;
+            vue->label = enfant->label();
+            vue->police = enfant->labelfont();
+            vue->taille = enfant->labelsize();
+            vue->vue = true;
+            w->hide();
+            return;
+        }
+    }
+    Fl::repeat_timeout(0.02, lireAlerte, d);
+}
+
+} // namespace
+
+// The toolkit's alert box draws "@" as the start of a symbol: a pasted text
+// holding one must still show whole in the message.
+TEST(PressePapiers, LAlerteMontreLeTexteCommeIlEtaitColle)
+{
+    Grille g;
+    g.presser(dansCellule(1, 1));
+    AlerteVue vue;
+    Fl::add_timeout(0.02, lireAlerte, &vue);
+    g.coller("a@b.c\n");
+    Fl::remove_timeout(lireAlerte, &vue);
+    ASSERT_TRUE(vue.vue) << "no alert box";
+
+    const std::string message = "1 pasted fields were not numbers (the first: \"a@b.c\" in row 1, column 1).";
+    fl_font(vue.police, vue.taille);
+    int largeurMontree = 0, hauteur = 0, largeurVoulue = 0;
+    fl_measure(vue.label.c_str(), largeurMontree, hauteur, 1);
+    fl_measure(message.c_str(), largeurVoulue, hauteur, 0);
+    EXPECT_EQ(largeurMontree, largeurVoulue) << vue.label;
+    EXPECT_NE(vue.label.find("a@@b.c"), std::string::npos) << vue.label;
 }

@@ -1,0 +1,140 @@
+// Starting the program: the command line's toolkit options and standards file,
+// and the reading of the file named there.
+#include <gtest/gtest.h>
+
+#include "aide_gui.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Octets = std::vector<unsigned char>;
+
+Octets enteteStandard() { return Octets{'S', 'T', 'A', 'N', 'D', 'A', 'R', 'D', ' ',
+                                        'C', 'U', 'R', 'B', 'E', 0, 0}; }
+
+// Appends one cell record: the double (little-endian here), row, column, 6 zeros.
+void ajouterRecord(Octets& o, double v, int ligne, int colonne)
+{
+    unsigned char r[16] = {};
+    std::memcpy(r, &v, 8);
+    r[8] = static_cast<unsigned char>(ligne);
+    r[9] = static_cast<unsigned char>(colonne);
+    o.insert(o.end(), r, r + 16);
+}
+
+struct Analyse {
+    std::string fichier;
+    std::string erreurs;    // what the toolkit printed
+};
+
+Analyse analyser(std::vector<std::string> mots)
+{
+    std::vector<char*> argv;
+    for (std::string& m : mots) argv.push_back(&m[0]);
+    argv.push_back(nullptr);
+    testing::internal::CaptureStderr();
+    Analyse a;
+    a.fichier = lireLigneDeCommande(static_cast<int>(mots.size()), argv.data());
+    a.erreurs = testing::internal::GetCapturedStderr();
+    return a;
+}
+
+int cellulesRemplies(Tableau* t)
+{
+    int n = 0;
+    for (int r = 1; r <= t->getNbLigne(); ++r)
+        for (int c = 1; c <= t->getNbColonne(); ++c) n += t->getValeur(r, c) != nullptr;
+    return n;
+}
+
+} // namespace
+
+TEST(LigneDeCommande, OneWordAfterTheToolkitsOptionsNamesTheFile)
+{
+    const struct {
+        std::vector<std::string> mots;
+        const char* fichier;
+    } table[] = {
+        {{"stdcurve"}, ""},
+        {{"stdcurve", "/tmp/assay 1.std"}, "/tmp/assay 1.std"},
+        {{"stdcurve", "-title", "Assay", "assay.std"}, "assay.std"},
+        {{"stdcurve", "assay.std", "-title", "Assay"}, "assay.std"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.mots.back());
+        const Analyse a = analyser(c.mots);
+        EXPECT_EQ(a.fichier, c.fichier);
+        EXPECT_EQ(a.erreurs, "");
+    }
+}
+
+TEST(LigneDeCommande, TwoFilesOrAnUnknownOptionGiveTheUsageAndNoFile)
+{
+    const std::vector<std::string> table[] = {
+        {"stdcurve", "a.std", "b.std"},
+        {"stdcurve", "-zzz", "a.std"},
+        {"stdcurve", "a.std", "-zzz"},
+        {"stdcurve", "a.std", "-title"},    // an option without its value
+    };
+    for (const auto& mots : table) {
+        SCOPED_TRACE(mots[1] + " " + mots[2]);
+        const Analyse a = analyser(mots);
+        EXPECT_EQ(a.fichier, "");
+        EXPECT_NE(a.erreurs.find("options are:"), std::string::npos) << a.erreurs;
+        EXPECT_NE(a.erreurs.find("-g[eometry]"), std::string::npos) << a.erreurs;
+    }
+}
+
+TEST(FichierNomme, AStandardsFileFillsTheGridWithoutAWord)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    Octets octets = enteteStandard();
+    ajouterRecord(octets, 0.5, 1, 1);
+    ajouterRecord(octets, 12.25, 1, 2);
+    ajouterRecord(octets, 8, 3, 1);
+    ajouterRecord(octets, -1e-3, 3, 2);
+    const std::string chemin = dossier / "assay";
+    ecrireOctets(chemin, octets);
+
+    FenetreStandards gui;
+    ouvrirFichierNomme(gui.gui, chemin);
+    EXPECT_TRUE(dialogues.alertes.empty());
+    EXPECT_TRUE(dialogues.typesDemandes.empty()) << "the chooser must not open";
+    ASSERT_NE(gui->tableau->getValeur(1, 1), nullptr);
+    EXPECT_EQ(*gui->tableau->getValeur(1, 1), 0.5);
+    EXPECT_EQ(*gui->tableau->getValeur(1, 2), 12.25);
+    EXPECT_EQ(*gui->tableau->getValeur(3, 1), 8);
+    EXPECT_EQ(*gui->tableau->getValeur(3, 2), -1e-3);
+    EXPECT_EQ(gui->tableau->getValeur(2, 1), nullptr);
+    EXPECT_EQ(cellulesRemplies(gui->tableau), 4);
+}
+
+TEST(FichierNomme, AnythingElseIsAFileErrorAndLeavesTheWindowEmpty)
+{
+    DossierTemporaire dossier;
+    Octets data = {'D', 'A', 'T', 'A', '_', '_', '_', '_', 'F', 'I', 'L', 'E', '_', '_', '_', 0, 0};
+    ajouterRecord(data, 3, 1, 1);
+    ecrireOctets(dossier / "data", data);
+    ecrireOctets(dossier / "empty", {});
+    Octets coupe = enteteStandard();
+    coupe.resize(10);
+    ecrireOctets(dossier / "cut", coupe);
+
+    const std::string chemins[] = {
+        dossier / "data", dossier / "empty", dossier / "cut",
+        dossier / "missing", dossier.chemin, "",
+    };
+    for (const std::string& chemin : chemins) {
+        SCOPED_TRACE(chemin);
+        DialoguesSimules dialogues;
+        FenetreStandards gui;
+        ouvrirFichierNomme(gui.gui, chemin);
+        EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+        EXPECT_EQ(cellulesRemplies(gui->tableau), 0);
+        EXPECT_EQ(gui->coefficients, nullptr);
+    }
+}

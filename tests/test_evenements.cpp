@@ -1,0 +1,559 @@
+// What timing and keys bring to the windows: a paste that the clipboard's
+// owner answers while the evaluation window is open, Escape in each window,
+// and menu items chosen while a cell is being typed into.
+#include <gtest/gtest.h>
+
+#include "aide_gui.h"
+#include "datagui.h"
+#include "graphe.h"
+#include "matrice.h"
+#include "stdgui.h"
+#include "tableau.h"
+
+#include <FL/Fl_Menu_Bar.H>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ------------------------------------------------------------ what the user does
+
+// Middle of data cell (r, c) of a grid, in its window's coordinates.
+struct Point {
+    int x, y;
+};
+Point dansCellule(Tableau* t, int r, int c)
+{
+    return {t->x() + 50 + 109 * (c - 1) + 54, t->y() + 31 * r + 15};
+}
+
+void presser(Fl_Window* f, Point p)
+{
+    envoyerSouris(f, FL_PUSH, p.x, p.y);
+    envoyerSouris(f, FL_RELEASE, p.x, p.y);
+}
+
+// Clicks a cell, then types the keys into whatever has the focus, through
+// the window's dispatch; '\r' is Enter.
+void taperDans(Fl_Window* f, Tableau* t, int r, int c, const std::string& touches)
+{
+    presser(f, dansCellule(t, r, c));
+    for (char ch : touches) {
+        if (ch == '\r') {
+            envoyerToucheFenetre(f, FL_Enter, "\r");
+        } else {
+            const char texte[2] = {ch, '\0'};
+            envoyerToucheFenetre(f, static_cast<unsigned char>(ch), texte);
+        }
+    }
+}
+
+// Chooses "Title/Item" in a menu bar with the mouse: a press on the title
+// opens the menu (which runs its own loop), a press and release on the item
+// picks it.
+struct ChoixBarre {
+    Fl_Window* fenetre;
+    int nbItems;
+    int rang;
+    bool fait = false;
+};
+
+void choisirItem(void* d)
+{
+    ChoixBarre* choix = static_cast<ChoixBarre*>(d);
+    // The items' window is the one shown last, the first of the toolkit's
+    // list; the bar's title shown over the bar is a window too, one line high.
+    Fl_Window* menu = Fl::first_window();
+    if (menu == nullptr || menu == choix->fenetre || menu->h() < 20 * choix->nbItems) {
+        Fl::repeat_timeout(0.02, choisirItem, d);
+        return;
+    }
+    const int x = menu->w() / 2, y = menu->h() * (2 * choix->rang + 1) / (2 * choix->nbItems);
+    envoyerSouris(menu, FL_PUSH, x, y);
+    envoyerSouris(menu, FL_RELEASE, x, y);
+    choix->fait = true;
+}
+
+void choisirDansLaBarre(Fl_Menu_Bar* barre, const std::string& chemin)
+{
+    const std::string titre = chemin.substr(0, chemin.find('/'));
+    const std::string item = chemin.substr(chemin.find('/') + 1);
+    // Titles sit side by side from 6 pixels in, each as wide as it measures plus 16.
+    fl_font(barre->textfont(), barre->textsize());
+    int x = barre->x() + 6;
+    const Fl_Menu_Item* sousMenu = nullptr;
+    for (const Fl_Menu_Item* m = barre->menu(); m->text; m = m->next()) {
+        const int largeur = m->measure(nullptr, barre) + 16;
+        if (titre == m->text) {
+            sousMenu = m;
+            break;
+        }
+        x += largeur;
+    }
+    ASSERT_NE(sousMenu, nullptr) << titre;
+    Fl_Window* fenetre = barre->window();
+    ChoixBarre choix{fenetre, 0, -1};
+    int rang = 0;
+    for (const Fl_Menu_Item* m = sousMenu + 1; m->text; m = m->next(), ++rang)
+        if (item == m->text) choix.rang = rang;
+    choix.nbItems = rang;
+    ASSERT_GE(choix.rang, 0) << item;
+
+    Fl::add_timeout(0.05, choisirItem, &choix);
+    envoyerSouris(fenetre, FL_PUSH, x + 10, barre->y() + barre->h() / 2);
+    Fl::remove_timeout(choisirItem, &choix);
+    envoyerSouris(fenetre, FL_RELEASE, x + 10, barre->y() + barre->h() / 2);
+    pomper();
+    ASSERT_TRUE(choix.fait) << "the menu " << titre << " did not open";
+    ASSERT_NE(barre->mvalue(), nullptr);
+    ASSERT_EQ(item, barre->mvalue()->text) << "another item was picked";
+}
+
+// ------------------------------------------------------------ a late clipboard
+
+// Pumps the event loop until the condition holds; false after 20 seconds.
+bool attendreQue(const std::function<bool()>& condition)
+{
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limite) return false;
+        Fl::wait(0.02);
+    }
+    return true;
+}
+
+// Another program owns the clipboard and answers each request of a paste
+// only after a delay; a paste asks twice (the types offered, then the text).
+// The program ends when this one takes the clipboard back or is destroyed.
+class ProprietaireLent {
+public:
+    ProprietaireLent(const std::string& texte, const char* secondes)
+    {
+        int tube[2];
+        if (pipe(tube) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(tube[1], STDOUT_FILENO);
+            close(tube[0]);
+            close(tube[1]);
+            execl(PROPRIETAIRE_LENT, PROPRIETAIRE_LENT, texte.c_str(), secondes,
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(tube[1]);
+        sortie = tube[0];
+        fcntl(sortie, F_SETFL, fcntl(sortie, F_GETFL) | O_NONBLOCK);
+    }
+    ~ProprietaireLent()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (sortie >= 0) close(sortie);
+    }
+    // What the program printed so far ("ready", then "answered" for every
+    // text handed over), read without waiting.
+    const std::string& lu()
+    {
+        char tampon[256];
+        ssize_t n;
+        while (sortie >= 0 && (n = read(sortie, tampon, sizeof tampon)) > 0)
+            recu.append(tampon, static_cast<size_t>(n));
+        return recu;
+    }
+    int reponses()
+    {
+        int n = 0;
+        for (size_t p = lu().find("answered"); p != std::string::npos; p = recu.find("answered", p + 1))
+            ++n;
+        return n;
+    }
+    // Waits until it owns the clipboard, then lets the toolkit learn that this
+    // process no longer does (it would otherwise paste its own copy at once).
+    bool pret()
+    {
+        if (!attendreQue([this] { return lu().find("ready") != std::string::npos; })) return false;
+        pomper(20);
+        return true;
+    }
+
+private:
+    pid_t pid = -1;
+    int sortie = -1;
+    std::string recu;
+};
+
+} // namespace
+
+// ------------------------------------------------------------ the standard-curve window
+
+namespace {
+
+struct Standard {
+    double concentration, lecture;
+};
+const std::vector<Standard> cinqStandards = {{0, 0.1}, {10, 0.5}, {20, 0.85}, {40, 1.4}, {80, 2.1}};
+
+// A shown standard-curve window with the five standards typed and fitted by
+// a press on "Fit", which then holds the focus, as after a user's fit.
+void ajuster(StdGui* gui)
+{
+    montrer(gui->fenetre);
+    for (size_t i = 0; i < cinqStandards.size(); ++i) {
+        gui->tableau->setValeur(static_cast<int>(i) + 1, 1, cinqStandards[i].concentration);
+        gui->tableau->setValeur(static_cast<int>(i) + 1, 2, cinqStandards[i].lecture);
+    }
+    Fl_Widget* b = gui->curfitBouton;
+    presser(gui->fenetre, {b->x() + b->w() / 2, b->y() + b->h() / 2});
+}
+
+// Every text of a grid, row by row.
+std::vector<std::string> textes(Tableau* t)
+{
+    std::vector<std::string> v;
+    for (int r = 1; r <= t->getNbLigne(); ++r)
+        for (int c = 1; c <= t->getNbColonne(); ++c) v.push_back(*t->getTexte(r, c));
+    return v;
+}
+
+Fl_Window* fenetreNommee(const char* titre)
+{
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+        if (w->shown() && w->label() && std::string(w->label()) == titre) return w;
+    return nullptr;
+}
+
+// The user in the evaluation window while the paste is on its way: types a
+// read value, waits until the clipboard's owner has answered and the toolkit
+// has taken the answer in, types another, and closes the window.
+struct DansLEvaluation {
+    ProprietaireLent* proprietaire;
+    int etape = 0;
+    int attente = 0;
+    int reponsesALOuverture = -1;
+    std::vector<double> valeurs;    // columns 2 to 4 of rows 1 and 2
+};
+
+void agirDansLEvaluation(void* p)
+{
+    DansLEvaluation* s = static_cast<DansLEvaluation*>(p);
+    Fl::repeat_timeout(0.02, agirDansLEvaluation, p);
+    Fl_Window* f = fenetreNommee(" Unknown evaluation");
+    if (f == nullptr) return;
+    DataGui* d = static_cast<DataGui*>(f->user_data());
+    switch (s->etape) {
+    case 0:
+        s->reponsesALOuverture = s->proprietaire->reponses();
+        taperDans(f, d->tableau, 1, 1, "0.5\r");
+        s->etape = 1;
+        return;
+    case 1:
+        if (s->proprietaire->reponses() > 0) {
+            s->etape = 2;
+            s->attente = 0;
+        } else if (++s->attente > 1000) {
+            f->do_callback();    // 20 s without an answer: give up, the test fails
+            Fl::remove_timeout(agirDansLEvaluation, p);
+        }
+        return;
+    case 2:
+        if (++s->attente < 25) return;
+        taperDans(f, d->tableau, 2, 1, "1.4\r");
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 2; c <= 4; ++c) {
+                const double* v = d->tableau->getValeur(r, c);
+                s->valeurs.push_back(v ? *v : NAN);
+            }
+        f->do_callback();    // as its close button does
+        Fl::remove_timeout(agirDansLEvaluation, p);
+        s->etape = 3;
+        return;
+    }
+}
+
+} // namespace
+
+// Edition, Paste with a clipboard owner that answers late, then "Evaluate
+// unknown": the text arrives while the evaluation window is open. It is
+// dropped; the fit the window computes with is the one shown when it opened,
+// and it is still there, unchanged, when the window closes. Asked again
+// afterwards, the same paste reaches the grid and clears the fit.
+TEST(CollageTardif, NeChangeRienSousLaFenetreDEvaluation)
+{
+    FenetreStandards g;
+    StdGui* gui = g.gui;
+    ajuster(gui);
+    ASSERT_NE(gui->coefficients, nullptr);
+    Vecteur* fit = gui->coefficients;
+    const Vecteur fitMontre = *fit;
+    const std::string texteFit = gui->sortie->value();
+    const std::vector<std::string> grille = textes(gui->tableau);
+
+    ProprietaireLent proprietaire("9\t0.9\n", "1.5");
+    ASSERT_TRUE(proprietaire.pret()) << "the slow owner did not take the clipboard";
+    choisirDansLaBarre(gui->menuBar, "Edition/Paste");
+
+    DansLEvaluation s{&proprietaire, 0, 0, -1, {}};
+    Fl::add_timeout(0.02, agirDansLEvaluation, &s);
+    Fl_Widget* b = gui->evaluateBouton;
+    presser(gui->fenetre, {b->x() + b->w() / 2, b->y() + b->h() / 2});
+    Fl::remove_timeout(agirDansLEvaluation, &s);
+
+    ASSERT_EQ(s.etape, 3) << "the evaluation window did not run its course";
+    EXPECT_EQ(s.reponsesALOuverture, 0) << "the paste came before the window opened";
+    EXPECT_EQ(gui->coefficients, fit);
+    ASSERT_NE(gui->coefficients, nullptr);
+    for (int k = 0; k < fitMontre.taille; ++k) EXPECT_EQ(gui->coefficients->valeurs[k], fitMontre.valeurs[k]);
+    EXPECT_EQ(gui->graphe->coefficients, fit);
+    EXPECT_EQ(gui->sortie->value(), texteFit);
+    EXPECT_EQ(textes(gui->tableau), grille);
+    const double lus[] = {0.5, 1.4};
+    for (int r = 0; r < 2; ++r) {
+        const double y = valeurPolynome(fitMontre, lus[r]);
+        EXPECT_EQ(s.valeurs[r * 3 + 0], y) << "row " << r + 1;
+        EXPECT_EQ(s.valeurs[r * 3 + 1], 1.0) << "row " << r + 1;
+        EXPECT_EQ(s.valeurs[r * 3 + 2], y) << "row " << r + 1;
+    }
+
+    choisirDansLaBarre(gui->menuBar, "Edition/Paste");
+    EXPECT_TRUE(attendreQue([&] {
+        const double* v = gui->tableau->getValeur(1, 1);
+        return v && *v == 9;
+    })) << "the paste asked after the window closed did not arrive";
+    EXPECT_EQ(*gui->tableau->getValeur(1, 2), 0.9);
+    EXPECT_EQ(gui->coefficients, nullptr);
+}
+
+namespace {
+
+// Closes the evaluation window, if one opens, and says so.
+void fermerSiOuverte(void* ouverte)
+{
+    Fl_Window* f = fenetreNommee(" Unknown evaluation");
+    if (f == nullptr) {
+        Fl::repeat_timeout(0.02, fermerSiOuverte, ouverte);
+        return;
+    }
+    *static_cast<bool*>(ouverte) = true;
+    f->do_callback();
+}
+
+} // namespace
+
+// With the keyboard focus kept off buttons (the toolkit's -nokbd option), a
+// press on "Evaluate unknown" leaves the focus in the cell being typed into:
+// the press commits it first, as a press that takes the focus does, and the
+// fit made on the old value opens nothing.
+TEST(CollageTardif, EvaluerApresUneSaisieSansEntree)
+{
+    FenetreStandards g;
+    StdGui* gui = g.gui;
+    ajuster(gui);
+    ASSERT_NE(gui->coefficients, nullptr);
+    taperDans(gui->fenetre, gui->tableau, 5, 1, "60");
+    Fl::visible_focus(0);
+    bool ouverte = false;
+    Fl::add_timeout(0.02, fermerSiOuverte, &ouverte);
+    Fl_Widget* b = gui->evaluateBouton;
+    presser(gui->fenetre, {b->x() + b->w() / 2, b->y() + b->h() / 2});
+    Fl::remove_timeout(fermerSiOuverte, &ouverte);
+    Fl::visible_focus(1);
+    EXPECT_FALSE(ouverte);
+    EXPECT_EQ(*gui->tableau->getValeur(5, 1), 60);
+    EXPECT_EQ(gui->coefficients, nullptr);
+}
+
+// ------------------------------------------------------------ Escape
+
+namespace {
+
+// What the window manager sends when the user clicks a window's close button.
+void demanderFermeture(Fl_Window* f)
+{
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = fl_xid(f);
+    e.xclient.message_type = XInternAtom(fl_display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(fl_display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(fl_display, fl_xid(f), False, NoEventMask, &e);
+    XFlush(fl_display);
+}
+
+int echap(Fl_Window* f)
+{
+    const int pris = envoyerToucheFenetre(f, FL_Escape, "\033");
+    pomper();
+    return pris;
+}
+
+} // namespace
+
+// Escape, wherever the focus is in the standard-curve window, leaves it open
+// with what is being typed; the window manager's close button closes it.
+TEST(Echap, LaFenetreDesStandardsResteOuverte)
+{
+    FenetreStandards g;
+    StdGui* gui = g.gui;
+    montrer(gui->fenetre);
+    taperDans(gui->fenetre, gui->tableau, 2, 1, "12");
+    Cellule* cellule = gui->tableau->trouverCellule(2, 1);
+    ASSERT_EQ(Fl::focus(), cellule);
+
+    struct Cas {
+        const char* nom;
+        Fl_Widget* focus;
+    };
+    const Cas cas[] = {
+        {"a cell being typed into", cellule},
+        {"the Fit button", gui->curfitBouton},
+        {"the degree spinner", gui->degreeSpinner},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        if (Fl::focus() != k.focus) k.focus->take_focus();
+        echap(gui->fenetre);
+        EXPECT_TRUE(gui->fenetre->shown());
+        EXPECT_EQ(cellule->getTexte(), "12");
+    }
+
+    demanderFermeture(gui->fenetre);
+    EXPECT_TRUE(attendreQue([&] { return !gui->fenetre->shown(); }))
+        << "the window manager's close left the window open";
+}
+
+namespace {
+
+struct EchapEvaluation {
+    bool ouverte = false;
+    bool focusDansLaGrille = false;
+};
+
+void echapDansLEvaluation(void* p)
+{
+    EchapEvaluation* s = static_cast<EchapEvaluation*>(p);
+    Fl_Window* f = fenetreNommee(" Unknown evaluation");
+    if (f == nullptr) {
+        Fl::repeat_timeout(0.02, echapDansLEvaluation, p);
+        return;
+    }
+    Tableau* t = static_cast<DataGui*>(f->user_data())->tableau;
+    taperDans(f, t, 1, 1, "2");
+    s->ouverte = true;
+    s->focusDansLaGrille = Fl::focus() == t->trouverCellule(1, 1);
+    // No pumping here: the opener's loop must see the window hidden.
+    envoyerToucheFenetre(f, FL_Escape, "\033");
+}
+
+} // namespace
+
+// The evaluation window and both axis dialogs still close on Escape.
+TEST(Echap, LesAutresFenetresSeFerment)
+{
+    FenetreStandards g;
+    StdGui* gui = g.gui;
+    ajuster(gui);
+
+    EchapEvaluation s;
+    Fl::add_timeout(0.02, echapDansLEvaluation, &s);
+    Fl_Widget* b = gui->evaluateBouton;
+    presser(gui->fenetre, {b->x() + b->w() / 2, b->y() + b->h() / 2});
+    Fl::remove_timeout(echapDansLEvaluation, &s);
+    EXPECT_TRUE(s.ouverte);
+    EXPECT_TRUE(s.focusDansLaGrille);
+    EXPECT_EQ(fenetreNommee(" Unknown evaluation"), nullptr);
+    EXPECT_NE(gui->coefficients, nullptr);
+
+    struct Cas {
+        const char* nom;
+        Fl_Callback* ouvrir;
+        Fl_Window* fenetre;
+    };
+    const Cas cas[] = {{"X axis", axeXCb, gui->fenetreAxeX}, {"Y axis", axeYCb, gui->fenetreAxeY}};
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        k.ouvrir(gui->menuBar, gui);
+        pomper();
+        ASSERT_TRUE(k.fenetre->shown());
+        echap(k.fenetre);
+        EXPECT_FALSE(k.fenetre->shown());
+    }
+    EXPECT_TRUE(gui->fenetre->shown());
+}
+
+// ------------------------------------------------------------ menus after typing
+
+// Retyping 1000 as 100 without Enter, then Transformation, Log 10: the item
+// works on 100, as after Enter, and the cell keeps the focus.
+TEST(MenuApresSaisie, LaTransformationPrendCeQuiEstTape)
+{
+    FenetreStandards g;
+    StdGui* gui = g.gui;
+    montrer(gui->fenetre);
+    Tableau* t = gui->tableau;
+    t->setValeur(1, 1, 1);
+    t->setValeur(2, 1, 10);
+    t->setValeur(3, 1, 1000);
+    taperDans(gui->fenetre, t, 3, 1, "100");
+
+    choisirDansLaBarre(gui->menuBar, "Transformation/Log 10 ");
+    EXPECT_EQ(gui->transformation, 2);
+    const double logs[] = {0, 1, 2};
+    for (int r = 1; r <= 3; ++r) {
+        ASSERT_NE(t->getValeur(r, 1), nullptr);
+        EXPECT_DOUBLE_EQ(*t->getValeur(r, 1), logs[r - 1]) << r;
+    }
+    EXPECT_EQ(Fl::focus(), t->trouverCellule(3, 1));
+
+    choisirDansLaBarre(gui->menuBar, "Transformation/No transformation");
+    EXPECT_DOUBLE_EQ(*t->getValeur(3, 1), 100);
+    EXPECT_EQ(*t->getTexte(3, 1), "100");
+}
+
+// File, Save in either window writes what is being typed, and the evaluation
+// window computes its row first, as Enter makes it.
+TEST(MenuApresSaisie, EnregistrerPrendCeQuiEstTape)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+
+    FenetreStandards g;
+    montrer(g->fenetre);
+    g->tableau->setValeur(1, 1, 1000);
+    g->tableau->setValeur(1, 2, 0.5);
+    taperDans(g->fenetre, g->tableau, 1, 1, "100");
+    dialogues.chemins.push_back(dossier / "standards.std");
+    choisirDansLaBarre(g->menuBar, "File/Save");
+    FenetreStandards relue;
+    ASSERT_EQ(lireFichierStandard(dossier / "standards.std", relue->tableau), Lecture::Lue);
+    ASSERT_NE(relue->tableau->getValeur(1, 1), nullptr);
+    EXPECT_EQ(*relue->tableau->getValeur(1, 1), 100);
+
+    EvaluationOuverte e(0, {1, 2});
+    montrer(e.d->fenetre);
+    Tableau* t = e.d->tableau;
+    taperDans(e.d->fenetre, t, 1, 1, "3");
+    dialogues.chemins.push_back(dossier / "inconnus.dat");
+    choisirDansLaBarre(e.d->menuBar, "File/Save");
+    ASSERT_NE(t->getValeur(1, 2), nullptr);
+    EXPECT_EQ(*t->getValeur(1, 2), 7);
+    EvaluationOuverte relu(0, {1, 2});
+    ASSERT_EQ(lireFichierData(dossier / "inconnus.dat", relu.d->tableau, 0).statut, Lecture::Lue);
+    const double attendu[] = {3, 7, 1, 7};
+    for (int c = 1; c <= 4; ++c) {
+        ASSERT_NE(relu.d->tableau->getValeur(1, c), nullptr) << c;
+        EXPECT_EQ(*relu.d->tableau->getValeur(1, c), attendu[c - 1]) << c;
+    }
+    EXPECT_TRUE(dialogues.alertes.empty());
+}
