@@ -477,7 +477,7 @@ int prendreFichier(int, char** argv, int& i)
 
 bool ouvrable(const std::string& chemin)
 {
-    std::FILE* f = std::fopen(chemin.c_str(), "rb");
+    std::FILE* f = ouvrirFichier(chemin, "rb");
     if (!f) return false;
     std::fclose(f);
     return true;

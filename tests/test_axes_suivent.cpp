@@ -135,7 +135,7 @@ public:
     {
         std::string texte;
         for (const Standard& s : standards) texte += std::string(s.concentration) + "\t" + s.lecture + "\r\n";
-        fl_event_time = 0;    // synthesized events: claim the clipboard now
+        revendiquerPressePapiersMaintenant();
         Fl::copy(texte.data(), static_cast<int>(texte.size()), 1);
         presser(dansCellule(premiereLigne, 1));
         collerStandardCb(nullptr, gui);
