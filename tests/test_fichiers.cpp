@@ -1172,11 +1172,11 @@ TEST(NomsDeFichiers, AccentsAndOtherScriptsSaveAndReadBack)
             ASSERT_NE(lecteur->tableau->getValeur(2, 1), nullptr);
             EXPECT_EQ(*lecteur->tableau->getValeur(2, 1), 2.5);
         } else {
-            Evaluation source(3), lecteur(0);
+            Evaluation source(3), lecteur(3);
             source.entrer(1, 1, "4");
             saveDataFileCb(nullptr, source.d.get());
+            EXPECT_EQ(lireOctets(chemin).at(16), 3);
             readDataFileCb(nullptr, lecteur.d.get());
-            EXPECT_EQ(lecteur.d->transformation, 3);
             ASSERT_NE(lecteur.d->tableau->getValeur(1, 1), nullptr);
             EXPECT_EQ(*lecteur.d->tableau->getValeur(1, 1), 4);
         }

@@ -736,10 +736,10 @@ TEST(PressePapiers, CollerLesColonnesDUnTableurAnglais)
     Tableau* t = g.tableau;
     g.presser(dansCellule(1, 1));
     g.appels = 0;
-    ASSERT_TRUE(ecrireAvecXclip("Conc (ng/mL)\tOD\r\n15.6\t0.12\r\n31.2\t0.254\r\n"))
-        << "xclip did not take the clipboard";
+    ASSERT_TRUE(ecrireCommeUnAutreProgramme("Conc (ng/mL)\tOD\r\n15.6\t0.12\r\n31.2\t0.254\r\n"))
+        << "the other program did not take the clipboard";
 
-    fl_event_time = 0;
+    revendiquerPressePapiersMaintenant();
     contextMenuPasteCB(nullptr, t);
     for (int i = 0; i < 500 && g.appels < 6; ++i) Fl::wait(0.01);
     EXPECT_EQ(g.appels, 6);
