@@ -4,6 +4,8 @@
 
 #include "aide_gui.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,18 +29,35 @@ void ajouterRecord(Octets& o, double v, int ligne, int colonne)
 
 struct Analyse {
     std::string fichier;
-    std::string erreurs;    // what the toolkit printed
+    std::string erreurs;    // what the toolkit reported
 };
+
+// The toolkit reports a bad command line through Fl::error: printed on X11, a
+// message box on Windows, which would wait for a click. Both are kept here.
+std::string* erreursRetenues = nullptr;
+
+void retenirErreur(const char* format, ...)
+{
+    char texte[4096];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(texte, sizeof texte, format, args);
+    va_end(args);
+    *erreursRetenues += texte;
+}
 
 Analyse analyser(std::vector<std::string> mots)
 {
     std::vector<char*> argv;
     for (std::string& m : mots) argv.push_back(&m[0]);
     argv.push_back(nullptr);
-    testing::internal::CaptureStderr();
     Analyse a;
+    erreursRetenues = &a.erreurs;
+    void (*erreurToolkit)(const char*, ...) = Fl::error;
+    Fl::error = retenirErreur;
     a.fichier = lireLigneDeCommande(static_cast<int>(mots.size()), argv.data());
-    a.erreurs = testing::internal::GetCapturedStderr();
+    Fl::error = erreurToolkit;
+    erreursRetenues = nullptr;
     return a;
 }
 
