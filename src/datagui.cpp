@@ -160,6 +160,18 @@ void dataTableCb(Fl_Widget*, void* data)
     static_cast<DataGui*>(data)->calculation();
 }
 
+void mettreAJourTitre(DataGui* d)
+{
+    d->fenetre->copy_label(titreFenetre(d->fichier, d->modifie, " Unknown evaluation").c_str());
+}
+
+void marquerModifie(DataGui* d, bool modifie)
+{
+    if (d->modifie == modifie) return;
+    d->modifie = modifie;
+    mettreAJourTitre(d);
+}
+
 void closeDataGui(Fl_Widget*, void* data)
 {
     static_cast<DataGui*>(data)->fenetre->hide();

@@ -27,6 +27,10 @@ public:
     // The read values the fit's standards span, lent with the fit: the results
     // of a reading outside it are flagged. None flags nothing.
     std::optional<PlageLectures> plageLectures;
+    // The grid holds unknowns the user changed since the last read or save;
+    // the computed columns are the program's own writes, no change.
+    bool modifie = false;
+    std::string fichier;        // the file last read or saved; empty before any
 
     DataGui();
     ~DataGui();
@@ -40,6 +44,10 @@ private:
     DataGui(const DataGui&) = delete;
     DataGui& operator=(const DataGui&) = delete;
 };
+
+// The title names the file as the standard-curve window's does.
+void mettreAJourTitre(DataGui* d);
+void marquerModifie(DataGui* d, bool modifie);
 
 void dataTableCb(Fl_Widget* w, void* data);
 void closeDataGui(Fl_Widget* w, void* data);

@@ -378,3 +378,13 @@ bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char
 }
 
 #endif
+
+std::string titreFenetre(const std::string& chemin, bool modifie, const char* application)
+{
+    if (chemin.empty()) return application;
+    const std::size_t separateur = chemin.find_last_of("/\\");
+    const std::string nom = separateur == std::string::npos ? chemin : chemin.substr(separateur + 1);
+    // The application's name starts with a space, as the window's first title does.
+    std::string titre = (modifie ? "*" : "") + nom + " \u2014";
+    return titre + application;
+}

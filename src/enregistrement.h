@@ -69,6 +69,11 @@ struct Sauvegarde {
     int cellulesOmises;     // filled cells beyond row or column NUMERO_MAX
 };
 
+// A window's title for the file it shows: `application` alone before any
+// file, else "NAME — application" with NAME the file's last component,
+// preceded by "*" while the window holds unsaved changes.
+std::string titreFenetre(const std::string& chemin, bool modifie, const char* application);
+
 // Tells the user what went wrong in a save, if anything did.
 void signalerSauvegarde(const Sauvegarde& s);
 

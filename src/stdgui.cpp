@@ -174,6 +174,18 @@ StdGui::StdGui()
     evaluation = nullptr;
 }
 
+void mettreAJourTitre(StdGui* gui)
+{
+    gui->fenetre->copy_label(titreFenetre(gui->fichier, gui->modifie, " Standard curve").c_str());
+}
+
+void marquerModifie(StdGui* gui, bool modifie)
+{
+    if (gui->modifie == modifie) return;
+    gui->modifie = modifie;
+    mettreAJourTitre(gui);
+}
+
 void StdGui::updateFittingCurbe()
 {
     graphe->coefficients = coefficients;

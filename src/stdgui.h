@@ -49,6 +49,10 @@ public:
     // The read values the current fit's standards span; none without a fit.
     std::optional<PlageLectures> plageLectures;
     DataGui* evaluation;            // the open evaluation window, which borrows the fit
+    // The grid holds changes the user made since the last read or save; the
+    // program's own writes (the error column) are none.
+    bool modifie = false;
+    std::string fichier;            // the file last read or saved; empty before any
 
     StdGui();
     void updateFittingCurbe();      // hands the current fit to the plot
@@ -56,6 +60,11 @@ public:
 
 // Neither touches a fit lent to an open evaluation window.
 void effacerFit(StdGui* gui);
+
+// The window's title names its file: " Standard curve" before any, then
+// "NAME — Standard curve", with "*" before NAME while there are unsaved changes.
+void mettreAJourTitre(StdGui* gui);
+void marquerModifie(StdGui* gui, bool modifie);
 void curfit(StdGui* gui);
 
 void tableauCb(Fl_Widget* w, void* data);
