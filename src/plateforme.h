@@ -23,6 +23,16 @@ void copierPressePapiers(const std::string& texte);
 // gives it, so that names with accents or non-Latin letters work everywhere.
 std::FILE* ouvrirFichier(const std::string& chemin, const char* mode);
 
+// The toolkit's driver that draws on the screen and its offscreens, which a
+// driver of our own can extend (the plot drawn twice as large).
+#ifdef _WIN32
+class Fl_GDI_Graphics_Driver;
+using PiloteEcran = Fl_GDI_Graphics_Driver;
+#else
+class Fl_Xlib_Graphics_Driver;
+using PiloteEcran = Fl_Xlib_Graphics_Driver;
+#endif
+
 #ifdef _WIN32
 // A UTF-8 name as the wide-character file functions of Windows take it.
 std::wstring versUtf16(const std::string& utf8);
