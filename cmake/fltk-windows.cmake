@@ -51,7 +51,7 @@ ExternalProject_Add(fltk_windows
 )
 
 # The headers are used from the source tree and the build tree (abi-version.h).
-file(MAKE_DIRECTORY ${fltk_source} ${fltk_binaire})
+file(MAKE_DIRECTORY ${fltk_source} ${fltk_binaire} ${fltk_source}/png ${fltk_source}/zlib)
 add_library(fltk STATIC IMPORTED GLOBAL)
 set_target_properties(fltk PROPERTIES
   IMPORTED_LOCATION ${fltk_binaire}/lib/libfltk.a
