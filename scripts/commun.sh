@@ -3,7 +3,7 @@ racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
-paquets=(build-essential cmake pkg-config libfltk1.3-dev libgtest-dev python3
+paquets=(build-essential cmake pkg-config libfltk1.3-dev libhpdf-dev libpng-dev libgtest-dev python3
          xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales
          clang libclang-rt-dev     # clang and libFuzzer's runtime, for the file-reader fuzzers
          libbenchmark-dev libxcb1-dev     # scripts/bench: Google Benchmark, and the X client that times the first frame
@@ -11,6 +11,9 @@ paquets=(build-essential cmake pkg-config libfltk1.3-dev libgtest-dev python3
          shared-mime-info libglib2.0-bin    # the icons, the Debian package and its checks
          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest nsis
          wine wine64)              # the Windows program: cross-built, tested under Wine, packaged
+# Only scripts/test reads the exports back: the PDF with poppler's tools, the
+# CSV with the spreadsheet a lab would open it in.
+paquets_tests=(poppler-utils libreoffice-calc-nogui)
 
 installer_manquants() {
     local manquants=()

@@ -420,19 +420,27 @@ private:
     void appliquerTrait()
     {
         if (!page) return;
-        HPDF_Page_SetLineWidth(page, r(epaisseur * echelleX));
-        static const HPDF_UINT16 tirets[] = {3, 1}, points[] = {1, 1};
-        const HPDF_REAL unite = r(epaisseur * echelleX);
-        HPDF_UINT16 motif[2];
-        const HPDF_UINT16* choisi = styleTrait == FL_DASH ? tirets
-                                    : styleTrait == FL_DOT ? points : nullptr;
-        if (choisi) {
-            for (int i = 0; i < 2; ++i)
-                motif[i] = static_cast<HPDF_UINT16>(std::max<HPDF_REAL>(1, choisi[i] * unite));
-            HPDF_Page_SetDash(page, motif, 2, 0);
-        } else {
-            HPDF_Page_SetDash(page, nullptr, 0, 0);
-        }
+        const double unite = epaisseur * echelleX;
+        HPDF_Page_SetLineWidth(page, r(unite));
+        if (styleTrait == FL_DASH) poserTirets(HPDF_Page_SetDash, page, {3 * unite, unite});
+        else if (styleTrait == FL_DOT) poserTirets(HPDF_Page_SetDash, page, {unite, unite});
+        else poserTirets(HPDF_Page_SetDash, page, {});
+    }
+
+    // libharu 2.3 (Debian's) takes dash lengths as integers, 2.4 as reals:
+    // the overload that matches the library's function is the one called.
+    static void poserTirets(HPDF_STATUS (*f)(HPDF_Page, const HPDF_UINT16*, HPDF_UINT, HPDF_UINT),
+                            HPDF_Page p, std::vector<double> longueurs)
+    {
+        std::vector<HPDF_UINT16> motif;
+        for (double l : longueurs) motif.push_back(static_cast<HPDF_UINT16>(std::max(1.0, std::round(l))));
+        f(p, motif.empty() ? nullptr : motif.data(), static_cast<HPDF_UINT>(motif.size()), 0);
+    }
+    static void poserTirets(HPDF_STATUS (*f)(HPDF_Page, const HPDF_REAL*, HPDF_UINT, HPDF_REAL),
+                            HPDF_Page p, std::vector<double> longueurs)
+    {
+        std::vector<HPDF_REAL> motif(longueurs.begin(), longueurs.end());
+        f(p, motif.empty() ? nullptr : motif.data(), static_cast<HPDF_UINT>(motif.size()), 0);
     }
 
     // What a graphics-state restore undoes.
