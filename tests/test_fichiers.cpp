@@ -20,11 +20,15 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <grp.h>
+#include <map>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -951,6 +955,221 @@ TEST(IdentiteFichier, ADanglingLinkGetsTheFileItNames)
     EXPECT_EQ(fichiersDe(dossier.chemin), avant);
     EXPECT_EQ(fichiersDe(dossier / "sous"),
               (std::vector<std::string>{"absolu.std", "relatif.std"}));
+}
+
+// ------------------------------------------------------------ a full disk
+
+namespace {
+
+// A file system of a few kilobytes of its own, mounted over a temporary
+// folder for one test: a disk that a test can fill.
+class PetitDisque {
+public:
+    explicit PetitDisque(const char* taille)
+    {
+        if (geteuid() != 0) {
+            refus = "needs root to mount a small file system";
+            return;
+        }
+        const std::string options = std::string("size=") + taille + ",mode=0777";
+        if (mount("tmpfs", dossier.chemin.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            refus = std::string("cannot mount a small tmpfs here: ") + std::strerror(errno);
+            return;
+        }
+        monte = true;
+    }
+    ~PetitDisque()
+    {
+        if (monte) umount2(dossier.chemin.c_str(), MNT_DETACH);
+    }
+    // Takes every byte left with one file.
+    void remplir() const
+    {
+        const int fd = open((dossier / "remplissage").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::vector<char> bloc(4096, 'x');
+        while (write(fd, bloc.data(), bloc.size()) > 0) continue;
+        while (write(fd, "x", 1) == 1) continue;
+        close(fd);
+    }
+    void liberer() const { ASSERT_EQ(unlink((dossier / "remplissage").c_str()), 0); }
+    DossierTemporaire dossier;
+    bool monte = false;
+    std::string refus;
+};
+
+// A grid whose file (16 + 300 * 16 bytes) needs more room than a small old one.
+void remplirTroisCentsCellules(Tableau* t)
+{
+    t->addLigne(100 - t->getNbLigne());
+    for (int r = 1; r <= 100; ++r)
+        for (int c = 1; c <= 3; ++c) t->setValeur(r, c, r + 0.1 * c);
+}
+
+} // namespace
+
+// On a full disk a save changes not a byte of the old file, whichever way it
+// would have gone: written in place (a file with a second name, another
+// owner's file) or replaced by a rename. Once there is room it goes through.
+TEST(DisquePlein, ASaveThatFindsNoRoomKeepsTheOldFile)
+{
+    const struct {
+        const char* nom;
+        bool autreUtilisateur;    // saved by the unprivileged user
+        bool lienDur;
+        uid_t proprietaire;
+        gid_t groupe;
+        mode_t mode;
+        bool memeInode;
+    } table[] = {
+        {"hard-linked file", false, true, 0, 0, 0644, true},
+        {"own file, replaced by a rename", false, false, 0, 0, 0644, false},
+        {"another owner's group-writable file", true, false, 0, PERSONNE, 0664, true},
+    };
+    const Octets ancien = texte("the previous standards", 22);
+    FenetreStandards gui;
+    remplirTroisCentsCellules(gui->tableau);
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        PetitDisque disque("16k");
+        if (!disque.monte) GTEST_SKIP() << disque.refus;
+        const std::string chemin = disque.dossier / "s.std";
+        const std::string second = disque.dossier / "second.std";
+        ecrireOctets(chemin, ancien);
+        ASSERT_EQ(chown(chemin.c_str(), c.proprietaire, c.groupe), 0);
+        ASSERT_EQ(chmod(chemin.c_str(), c.mode), 0);
+        if (c.lienDur) std::filesystem::create_hard_link(chemin, second);
+        const Identite avant = identite(chemin);
+        const std::vector<std::string> fichiers = fichiersDe(disque.dossier.chemin);
+        disque.remplir();
+
+        // The user's save: true when it went through; a failure says "FILE ERROR".
+        auto sauver = [&]() -> bool {
+            if (c.autreUtilisateur) return sauverSansPrivilege(chemin, gui->tableau) == Sauve;
+            DialoguesSimules dialogues;
+            dialogues.chemins = {chemin};
+            saveStandardFileCb(nullptr, gui.gui);
+            if (dialogues.alertes.empty()) return true;
+            EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+            return false;
+        };
+        EXPECT_FALSE(sauver());
+        EXPECT_EQ(lireOctets(chemin), ancien);
+        EXPECT_EQ(identite(chemin).inode, avant.inode);
+        EXPECT_EQ(identite(chemin).liens, avant.liens);
+        disque.liberer();
+        EXPECT_EQ(fichiersDe(disque.dossier.chemin), fichiers) << "nothing is left beside the file";
+
+        ASSERT_TRUE(sauver());
+        const Octets nouveau = lireOctets(chemin);
+        EXPECT_EQ(nouveau.size(), 16u + 300 * 16);
+        EXPECT_EQ(debut(nouveau, 16), enteteStandard);
+        EXPECT_EQ(identite(chemin).inode == avant.inode, c.memeInode);
+        EXPECT_EQ(identite(chemin).proprietaire, c.proprietaire);
+        EXPECT_EQ(identite(chemin).mode, c.mode);
+        if (c.lienDur) {
+            EXPECT_EQ(lireOctets(second), nouveau);
+        }
+    }
+}
+
+// ------------------------------------------------------------ extended attributes
+
+namespace {
+
+// Every extended attribute of a file, name to value: its access control list
+// (system.posix_acl_access), a security label, the user's own.
+std::map<std::string, std::string> attributs(const std::string& chemin)
+{
+    std::map<std::string, std::string> a;
+    char noms[4096];
+    const ssize_t n = listxattr(chemin.c_str(), noms, sizeof noms);
+    EXPECT_GE(n, 0) << chemin;
+    for (ssize_t i = 0; i < n; i += static_cast<ssize_t>(std::strlen(noms + i)) + 1) {
+        char valeur[4096];
+        const ssize_t v = getxattr(chemin.c_str(), noms + i, valeur, sizeof valeur);
+        EXPECT_GE(v, 0) << noms + i;
+        a[noms + i] = std::string(valeur, static_cast<std::size_t>(std::max<ssize_t>(v, 0)));
+    }
+    return a;
+}
+
+// Runs a command of the acl package (setfacl, getfacl) and gives its output.
+std::string commande(const std::string& ligne)
+{
+    std::string sortie;
+    FILE* p = popen((ligne + " 2>&1").c_str(), "r");
+    EXPECT_NE(p, nullptr) << ligne;
+    if (!p) return sortie;
+    char tampon[256];
+    while (std::fgets(tampon, sizeof tampon, p)) sortie += tampon;
+    EXPECT_EQ(pclose(p), 0) << ligne << ": " << sortie << " (scripts/test installs the acl package)";
+    return sortie;
+}
+
+std::string entreGuillemets(const std::string& chemin)
+{
+    return "'" + chemin + "'";
+}
+
+} // namespace
+
+// A file replaced by a rename takes every extended attribute of the old one,
+// its access control list first: a colleague given write access keeps it.
+// Where the new file cannot take them all (a security label that only root
+// may set), the file is written in place and keeps them. A default access
+// control list of the folder, which the old file never had, is not given to it.
+TEST(AttributsEtendus, ASavedFileKeepsItsAccessControlListAndLabels)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to save as another user and to set a security label";
+    const struct {
+        const char* nom;
+        bool autreUtilisateur;    // saved by the unprivileged user, who owns the file
+        bool etiquette;           // a security label
+        bool aclDuDossier;        // the folder gives new files an access control list
+        bool memeInode;
+    } table[] = {
+        {"its owner saves a file shared through an ACL", true, false, false, false},
+        {"its owner cannot set the file's security label", true, true, false, true},
+        {"root saves it, label and ACL included", false, true, false, false},
+        {"the folder's default ACL stays off the new file", false, false, true, false},
+    };
+    FenetreStandards gui;
+    gui->tableau->setValeur(1, 1, 4);
+    const Octets nouveau = enteteStandard + record(4, 1, 1);
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        DossierTemporaire racine;
+        ASSERT_EQ(chmod(racine.chemin.c_str(), 0777), 0);
+        const std::string chemin = racine / "s.std";
+        ecrireOctets(chemin, texte("the previous standards", 22));
+        ASSERT_EQ(chown(chemin.c_str(), PERSONNE, PERSONNE), 0);
+        if (c.aclDuDossier) {
+            commande("setfacl -d -m u:0:rw " + entreGuillemets(racine.chemin));
+        } else {
+            commande("setfacl -m u:0:rw,g:0:r " + entreGuillemets(chemin));
+            ASSERT_EQ(setxattr(chemin.c_str(), "user.dosage", "Bradford", 8, 0), 0);
+        }
+        if (c.etiquette) {
+            ASSERT_EQ(setxattr(chemin.c_str(), "security.stdcurve", "labo", 4, 0), 0);
+        }
+        const Identite avant = identite(chemin);
+        const std::map<std::string, std::string> attributsAvant = attributs(chemin);
+        const std::string aclAvant = commande("getfacl -n " + entreGuillemets(chemin));
+
+        if (c.autreUtilisateur) {
+            ASSERT_EQ(sauverSansPrivilege(chemin, gui->tableau), Sauve);
+        } else {
+            ASSERT_TRUE(ecrireFichierStandard(chemin, gui->tableau, 0).ecrite);
+        }
+        EXPECT_EQ(lireOctets(chemin), nouveau);
+        EXPECT_EQ(identite(chemin).inode == avant.inode, c.memeInode);
+        EXPECT_EQ(attributs(chemin), attributsAvant);
+        EXPECT_EQ(commande("getfacl -n " + entreGuillemets(chemin)), aclAvant);
+        EXPECT_EQ(identite(chemin).proprietaire, PERSONNE);
+        EXPECT_EQ(identite(chemin).mode, avant.mode);
+        EXPECT_EQ(fichiersDe(racine.chemin), std::vector<std::string>{"s.std"});
+    }
 }
 
 #else
