@@ -358,7 +358,7 @@ void lireFichier(benchmark::State& state)
     {
         Fenetre source;    // the program saves the file it reads back
         remplirPourFichier(source.grille());
-        ecrireFichierStandard(cheminChoisi, source.grille());
+        ecrireFichierStandard(cheminChoisi, source.grille(), 0);
     }
     std::unique_ptr<Fenetre> f;
     mesurer(state,

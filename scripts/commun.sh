@@ -5,6 +5,7 @@ sudo=""
 
 paquets=(build-essential cmake pkg-config libfltk1.3-dev libhpdf-dev libpng-dev libgtest-dev python3
          xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales
+         acl                       # setfacl and getfacl: saves keep a file's access control list
          clang libclang-rt-dev     # clang and libFuzzer's runtime, for the file-reader fuzzers
          libbenchmark-dev libxcb1-dev     # scripts/bench: Google Benchmark, and the X client that times the first frame
          librsvg2-bin file dpkg-dev lintian desktop-file-utils appstream

@@ -203,9 +203,9 @@ int colonneFacteur(int kind)
     return kind >= 1 && kind <= 3 ? 4 : 0;
 }
 
-// Where a cell of a file saved under another kind goes in the grid: the read
-// value and the factor, which the user typed, go where this grid keeps them;
-// the computed columns belong to the file's transformation and are left out.
+// Where a cell of a file goes in the grid: the read value and the factor,
+// which the user typed, go where this grid keeps them; the computed columns
+// belong to the fit the file was saved under and are left out.
 int colonneTraduite(int colonne, int kindFichier, int kindGrille)
 {
     if (colonne == 1) return 1;
@@ -221,16 +221,13 @@ LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrill
     if (!f) return {Lecture::Inaccessible, std::nullopt};
     LectureData l = {Lecture::Refusee, std::nullopt};
     if (lireEntete(f, magieData, LONGUEUR_MAGIE, LONGUEUR_MAGIE)) {
+        viderCellules(t);
         const int octet = std::fgetc(f);
         if (octet == EOF) {
             l.statut = Lecture::Lue;    // nothing after the magic: no kind, no cell
         } else {
             l = {Lecture::Lue, octet};
-            if (octet == kindGrille) {
-                lireCellules(f, t);
-            } else {
-                lireCellules(f, t, [&](int c) { return colonneTraduite(c, octet, kindGrille); });
-            }
+            lireCellules(f, t, [&](int c) { return colonneTraduite(c, octet, kindGrille); });
         }
     }
     std::fclose(f);
@@ -250,11 +247,12 @@ void ouvrirFichierData(DataGui* d, const std::string& chemin)
     if (chemin.empty()) return;
     const LectureData l = lireFichierData(chemin, d->tableau, d->transformation);
     if (l.statut == Lecture::Refusee) alerte("FILE ERROR");
-    if (l.statut != Lecture::Lue || !l.kind || *l.kind == d->transformation) return;
+    if (l.statut != Lecture::Lue) return;
     // The window stays with the fit it was opened for: the unknowns just read
-    // are computed with it, and the user is told their file said otherwise.
+    // are computed with it, and the user is told when their file said otherwise.
     d->calculation();
-    alerte("This file was saved under another transformation; results use the current fit.");
+    if (l.kind && *l.kind != d->transformation)
+        alerte("This file was saved under another transformation; results use the current fit.");
 }
 
 void sauverFichierData(DataGui* d, const std::string& chemin)

@@ -61,14 +61,15 @@ struct LectureData {
 };
 // Reads a file into a grid laid out for transformation kind `kindGrille`,
 // whose columns, titles and editability stay as they are; the file's kind is
-// given back. A file of the grid's kind comes in cell for cell; from a file of
-// another kind (an unknown one, 4 to 255, included) only the read values and
-// the factors come in, to the grid's own columns for them.
+// given back. A file it takes first empties every cell of the grid; then only
+// the read values and the factors come in, to the grid's own columns for them,
+// whatever the file's kind (an unknown one, 4 to 255, included): the computed
+// columns are the window's fit's to fill.
 LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrille);
 Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind);
 // What "Read" and "Save" do with the chosen path; empty when cancelled.
-// Reading never changes the window's kind: a file saved under another kind
-// is computed with the window's fit, and the user is told.
+// Reading never changes the window's kind: every row read is computed with the
+// window's fit, and the user is told when the file was saved under another kind.
 void ouvrirFichierData(DataGui* d, const std::string& chemin);
 void sauverFichierData(DataGui* d, const std::string& chemin);
 void readDataFileCb(Fl_Widget* w, void* data);

@@ -417,36 +417,76 @@ void noTransformation(Fl_Widget*, void* data)
 
 namespace {
 
-// "STANDARD CURBE", its end byte and a reserved byte that reading ignores.
+// "STANDARD CURBE" and its end byte, which identify the file, then the byte
+// that tells the transformation.
 const char enteteStandard[] = "STANDARD CURBE\0";
 constexpr std::size_t LONGUEUR_ENTETE = 16;
 constexpr std::size_t ENTETE_SIGNIFICATIF = 15;
+constexpr std::size_t OCTET_TRANSFORMATION = 15;
+
+// 1 none, 2 ln, 3 log10, 4 reciprocal; 0, as older files hold, says nothing.
+unsigned char octetTransformation(int transformation)
+{
+    return transformation >= 0 && transformation <= 3 ? static_cast<unsigned char>(transformation + 1)
+                                                       : 0;
+}
+
+std::optional<int> transformationDeOctet(int octet)
+{
+    if (octet >= 1 && octet <= 4) return octet - 1;
+    return std::nullopt;
+}
+
+// The header, whole or as far as the file goes: recognised by its first 15 bytes.
+bool lireEnteteStandard(std::FILE* f, unsigned char (&entete)[LONGUEUR_ENTETE])
+{
+    const std::size_t lu = std::fread(entete, 1, LONGUEUR_ENTETE, f);
+    if (lu < LONGUEUR_ENTETE) entete[OCTET_TRANSFORMATION] = 0;
+    return lu >= ENTETE_SIGNIFICATIF && std::memcmp(entete, enteteStandard, ENTETE_SIGNIFICATIF) == 0;
+}
+
+// What the file's transformation does to the window: as if the user had
+// chosen it, with the same titles and the fit cleared, but no value rewritten.
+void adopterTransformation(StdGui* gui, int code)
+{
+    gui->transformation = code;
+    montrerConcentrations(gui, code == 0 ? "Concentration" : transformationDeCode(code).titre);
+}
 
 } // namespace
 
-Lecture lireFichierStandard(const std::string& chemin, Tableau* t)
+LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t)
 {
     std::FILE* f = ouvrirFichier(chemin, "rb");
-    if (!f) return Lecture::Inaccessible;
-    const bool reconnu = lireEntete(f, enteteStandard, ENTETE_SIGNIFICATIF, LONGUEUR_ENTETE);
-    if (reconnu) lireCellules(f, t);
+    if (!f) return {Lecture::Inaccessible, std::nullopt};
+    unsigned char entete[LONGUEUR_ENTETE];
+    LectureStandard l = {Lecture::Refusee, std::nullopt};
+    if (lireEnteteStandard(f, entete)) {
+        l = {Lecture::Lue, transformationDeOctet(entete[OCTET_TRANSFORMATION])};
+        viderCellules(t);
+        lireCellules(f, t);
+    }
     std::fclose(f);
-    return reconnu ? Lecture::Lue : Lecture::Refusee;
+    return l;
 }
 
-Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t)
+Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int transformation)
 {
     std::vector<unsigned char> octets(enteteStandard, enteteStandard + LONGUEUR_ENTETE);
+    octets[OCTET_TRANSFORMATION] = octetTransformation(transformation);
     const int omises = encoderCellules(t, octets);
     return {remplacerFichier(chemin, octets), omises};
 }
 
 void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
 {
-    if (!chemin.empty() && lireFichierStandard(chemin, gui->tableau) == Lecture::Refusee) {
+    LectureStandard l = {Lecture::Inaccessible, std::nullopt};
+    if (!chemin.empty()) l = lireFichierStandard(chemin, gui->tableau);
+    if (l.statut == Lecture::Refusee) {
         alerte("FILE ERROR");
         return;
     }
+    if (l.transformation) adopterTransformation(gui, *l.transformation);
     // Read, cancelled or unreadable alike: the fit no longer matches what is shown.
     effacerFit(gui);
     gui->graphe->suivreStandards();
@@ -456,7 +496,7 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
 void sauverFichierStandard(StdGui* gui, const std::string& chemin)
 {
     if (chemin.empty()) return;
-    signalerSauvegarde(ecrireFichierStandard(chemin, gui->tableau));
+    signalerSauvegarde(ecrireFichierStandard(chemin, gui->tableau, gui->transformation));
 }
 
 void readStandardFileCb(Fl_Widget*, void* data)

@@ -87,9 +87,16 @@ void transformationLn(Fl_Widget* w, void* data);
 void transformationInverse(Fl_Widget* w, void* data);
 void noTransformation(Fl_Widget* w, void* data);
 
-// The file of standards: a header and a record for every filled cell.
-Lecture lireFichierStandard(const std::string& chemin, Tableau* t);
-Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t);
+// The file of standards: a header, whose byte 15 holds the transformation the
+// concentrations were saved under (kind + 1; 0 in files written before it
+// was kept), and a record for every filled cell.
+struct LectureStandard {
+    Lecture statut;
+    std::optional<int> transformation;    // none when the file does not say
+};
+// Reading a file empties every cell of the grid first, then stores its records.
+LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t);
+Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int transformation);
 // What "Read" and "Save" do with the chosen path; empty when cancelled.
 void ouvrirFichierStandard(StdGui* gui, const std::string& chemin);
 void sauverFichierStandard(StdGui* gui, const std::string& chemin);

@@ -536,7 +536,7 @@ TEST(MenuApresSaisie, EnregistrerPrendCeQuiEstTape)
     dialogues.chemins.push_back(dossier / "standards.std");
     choisirDansLaBarre(g->menuBar, "File/Save");
     FenetreStandards relue;
-    ASSERT_EQ(lireFichierStandard(dossier / "standards.std", relue->tableau), Lecture::Lue);
+    ASSERT_EQ(lireFichierStandard(dossier / "standards.std", relue->tableau).statut, Lecture::Lue);
     ASSERT_NE(relue->tableau->getValeur(1, 1), nullptr);
     EXPECT_EQ(*relue->tableau->getValeur(1, 1), 100);
 
@@ -548,12 +548,11 @@ TEST(MenuApresSaisie, EnregistrerPrendCeQuiEstTape)
     choisirDansLaBarre(e.d->menuBar, "File/Save");
     ASSERT_NE(t->getValeur(1, 2), nullptr);
     EXPECT_EQ(*t->getValeur(1, 2), 7);
+    // The computed row is saved too: a record for each of its four cells.
+    EXPECT_EQ(lireOctets(dossier / "inconnus.dat").size(), 17u + 4 * 16);
     EvaluationOuverte relu(0, {1, 2});
     ASSERT_EQ(lireFichierData(dossier / "inconnus.dat", relu.d->tableau, 0).statut, Lecture::Lue);
-    const double attendu[] = {3, 7, 1, 7};
-    for (int c = 1; c <= 4; ++c) {
-        ASSERT_NE(relu.d->tableau->getValeur(1, c), nullptr) << c;
-        EXPECT_EQ(*relu.d->tableau->getValeur(1, c), attendu[c - 1]) << c;
-    }
+    ASSERT_NE(relu.d->tableau->getValeur(1, 1), nullptr);
+    EXPECT_EQ(*relu.d->tableau->getValeur(1, 1), 3);
     EXPECT_TRUE(dialogues.alertes.empty());
 }
