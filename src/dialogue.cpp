@@ -4,7 +4,6 @@
 
 #include "plateforme.h"
 
-#include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/filename.H>
 #include <FL/fl_ask.H>
