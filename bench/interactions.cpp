@@ -166,7 +166,7 @@ std::vector<std::string> alertes;
 void installerDialogues()
 {
     fonctionAlerte = [](const char* message) { alertes.push_back(message); };
-    fonctionChoixFichier = [](int) { return cheminChoisi; };
+    fonctionChoixFichier = [](const DemandeFichier&) { return cheminChoisi; };
 }
 
 // A fresh folder for the files, removed with its content.

@@ -8,7 +8,7 @@
 #include "stdgui.h"
 #include "tableau.h"
 
-#include <FL/Fl_File_Chooser.H>
+#include <FL/filename.H>
 
 #include <algorithm>
 #include <cmath>
@@ -242,12 +242,50 @@ Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind)
     return {remplacerFichier(chemin, octets), omises};
 }
 
+bool estFichierData(const std::string& chemin)
+{
+    std::FILE* f = ouvrirFichier(chemin, "rb");
+    if (!f) return false;
+    const bool data = lireEntete(f, magieData, LONGUEUR_MAGIE, LONGUEUR_MAGIE);
+    std::fclose(f);
+    return data;
+}
+
+namespace {
+
+// The window now shows this file: its name goes in the title, and the next
+// dialogs open in its folder.
+void adopterFichier(DataGui* d, const std::string& chemin)
+{
+    d->fichier = chemin;
+    retenirDossier(chemin);
+    mettreAJourTitre(d);
+}
+
+} // namespace
+
+DemandeFichier demandeData(const DataGui* d, bool enregistrer)
+{
+    DemandeFichier demande;
+    demande.enregistrer = enregistrer;
+    demande.titre = enregistrer ? "Save unknowns" : "Read unknowns";
+    demande.nomFiltre = "Unknowns";
+    demande.motif = "*.unknowns";
+    demande.extension = ".unknowns";
+    if (enregistrer && !d->fichier.empty()) {
+        demande.dossier = dossierDe(d->fichier);
+        demande.nomPropose = fl_filename_name(d->fichier.c_str());
+    }
+    return demande;
+}
+
 void ouvrirFichierData(DataGui* d, const std::string& chemin)
 {
     if (chemin.empty()) return;
     const LectureData l = lireFichierData(chemin, d->tableau, d->transformation);
     if (l.statut == Lecture::Refusee) alerte("FILE ERROR");
     if (l.statut != Lecture::Lue) return;
+    adopterFichier(d, chemin);
     // The window stays with the fit it was opened for: the unknowns just read
     // are computed with it, and the user is told when their file said otherwise.
     d->calculation();
@@ -258,15 +296,19 @@ void ouvrirFichierData(DataGui* d, const std::string& chemin)
 void sauverFichierData(DataGui* d, const std::string& chemin)
 {
     if (chemin.empty()) return;
-    signalerSauvegarde(ecrireFichierData(chemin, d->tableau, d->transformation));
+    const Sauvegarde s = ecrireFichierData(chemin, d->tableau, d->transformation);
+    signalerSauvegarde(s);
+    if (s.ecrite) adopterFichier(d, chemin);
 }
 
 void readDataFileCb(Fl_Widget*, void* data)
 {
-    ouvrirFichierData(static_cast<DataGui*>(data), choisirFichier(Fl_File_Chooser::SINGLE));
+    DataGui* d = static_cast<DataGui*>(data);
+    ouvrirFichierData(d, choisirFichier(demandeData(d, false)));
 }
 
 void saveDataFileCb(Fl_Widget*, void* data)
 {
-    sauverFichierData(static_cast<DataGui*>(data), choisirFichier(Fl_File_Chooser::CREATE));
+    DataGui* d = static_cast<DataGui*>(data);
+    sauverFichierData(d, choisirFichier(demandeData(d, true)));
 }

@@ -7,6 +7,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Menu_Bar.H>
 
+#include "dialogue.h"
 #include "enregistrement.h"
 #include "matrice.h"
 
@@ -67,7 +68,13 @@ struct LectureData {
 // columns are the window's fit's to fill.
 LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrille);
 Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind);
-// What "Read" and "Save" do with the chosen path; empty when cancelled.
+// True when the file starts with the data file's magic.
+bool estFichierData(const std::string& chemin);
+// What the file dialogs of "Read" and "Save" ask for: their title, the
+// unknowns' type, and for a save the window's file, folder and name.
+DemandeFichier demandeData(const DataGui* d, bool enregistrer);
+// What "Read" and "Save" do with the chosen path; empty when cancelled. After
+// a read or a save the window names the file in its title.
 // Reading never changes the window's kind: every row read is computed with the
 // window's fit, and the user is told when the file was saved under another kind.
 void ouvrirFichierData(DataGui* d, const std::string& chemin);

@@ -7,7 +7,7 @@
 #include "plateforme.h"
 #include "tableau.h"
 
-#include <FL/Fl_File_Chooser.H>
+#include <FL/filename.H>
 
 #include <cmath>
 #include <cstdio>
@@ -478,16 +478,45 @@ Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int tran
     return {remplacerFichier(chemin, octets), omises};
 }
 
+namespace {
+
+// The window now shows this file: its name goes in the title, and the next
+// dialogs open in its folder.
+void adopterFichier(StdGui* gui, const std::string& chemin)
+{
+    gui->fichier = chemin;
+    retenirDossier(chemin);
+    mettreAJourTitre(gui);
+}
+
+} // namespace
+
+DemandeFichier demandeStandards(const StdGui* gui, bool enregistrer)
+{
+    DemandeFichier d;
+    d.enregistrer = enregistrer;
+    d.titre = enregistrer ? "Save standards" : "Read standards";
+    d.nomFiltre = "Standards";
+    d.motif = "*.stdcurve";
+    d.extension = ".stdcurve";
+    if (enregistrer && !gui->fichier.empty()) {
+        d.dossier = dossierDe(gui->fichier);
+        d.nomPropose = fl_filename_name(gui->fichier.c_str());
+    }
+    return d;
+}
+
 void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
 {
-    LectureStandard l = {Lecture::Inaccessible, std::nullopt};
-    if (!chemin.empty()) l = lireFichierStandard(chemin, gui->tableau);
+    if (chemin.empty()) return;    // cancelled
+    const LectureStandard l = lireFichierStandard(chemin, gui->tableau);
     if (l.statut == Lecture::Refusee) {
         alerte("FILE ERROR");
         return;
     }
+    if (l.statut == Lecture::Lue) adopterFichier(gui, chemin);
     if (l.transformation) adopterTransformation(gui, *l.transformation);
-    // Read, cancelled or unreadable alike: the fit no longer matches what is shown.
+    // Read or unreadable alike: the fit no longer matches what is shown.
     effacerFit(gui);
     gui->graphe->suivreStandards();
     gui->graphe->redraw();
@@ -496,17 +525,21 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
 void sauverFichierStandard(StdGui* gui, const std::string& chemin)
 {
     if (chemin.empty()) return;
-    signalerSauvegarde(ecrireFichierStandard(chemin, gui->tableau, gui->transformation));
+    const Sauvegarde s = ecrireFichierStandard(chemin, gui->tableau, gui->transformation);
+    signalerSauvegarde(s);
+    if (s.ecrite) adopterFichier(gui, chemin);
 }
 
 void readStandardFileCb(Fl_Widget*, void* data)
 {
-    ouvrirFichierStandard(static_cast<StdGui*>(data), choisirFichier(Fl_File_Chooser::SINGLE));
+    StdGui* gui = static_cast<StdGui*>(data);
+    ouvrirFichierStandard(gui, choisirFichier(demandeStandards(gui, false)));
 }
 
 void saveStandardFileCb(Fl_Widget*, void* data)
 {
-    sauverFichierStandard(static_cast<StdGui*>(data), choisirFichier(Fl_File_Chooser::CREATE));
+    StdGui* gui = static_cast<StdGui*>(data);
+    sauverFichierStandard(gui, choisirFichier(demandeStandards(gui, true)));
 }
 
 // ------------------------------------------------------------ the command line
@@ -555,6 +588,12 @@ void ouvrirFichierNomme(StdGui* gui, const std::string& chemin)
 {
     if (!ouvrable(chemin)) {
         alerte("FILE ERROR");
+        return;
+    }
+    if (estFichierData(chemin)) {
+        // Unknowns need a fit first; the dialogs will open where they are.
+        retenirDossier(chemin);
+        alerte("Read the standards and fit them, then read these unknowns in the evaluation window.");
         return;
     }
     ouvrirFichierStandard(gui, chemin);

@@ -11,6 +11,7 @@
 #include <FL/Fl_Multiline_Output.H>
 #include <FL/Fl_Spinner.H>
 
+#include "dialogue.h"
 #include "enregistrement.h"
 #include "matrice.h"
 
@@ -97,7 +98,11 @@ struct LectureStandard {
 // Reading a file empties every cell of the grid first, then stores its records.
 LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t);
 Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int transformation);
-// What "Read" and "Save" do with the chosen path; empty when cancelled.
+// What the file dialogs of "Read" and "Save" ask for: their title, the
+// standards' type, and for a save the window's file, folder and name.
+DemandeFichier demandeStandards(const StdGui* gui, bool enregistrer);
+// What "Read" and "Save" do with the chosen path; empty when cancelled. After
+// a read or a save the window names the file in its title.
 void ouvrirFichierStandard(StdGui* gui, const std::string& chemin);
 void sauverFichierStandard(StdGui* gui, const std::string& chemin);
 void readStandardFileCb(Fl_Widget* w, void* data);
@@ -111,7 +116,8 @@ void saveStandardFileCb(Fl_Widget* w, void* data);
 std::string lireLigneDeCommande(int argc, char** argv);
 // Reads a standards file named at start (the command line, a file manager's
 // "Open with") as "Read" does; nobody picked it in the chooser, so one that
-// cannot be opened is a "FILE ERROR" too.
+// cannot be opened is a "FILE ERROR" too. A file of unknowns, told by its
+// first bytes, is not read: the user is told to read the standards first.
 void ouvrirFichierNomme(StdGui* gui, const std::string& chemin);
 
 #endif

@@ -151,31 +151,48 @@ inline void montrer(Fl_Window* f)
 
 
 // Answers the dialogs in the user's place for the life of the object: keeps
-// every alert's message and hands the chooser the queued paths, an empty
-// path (or an empty queue) being a cancel.
+// every alert's message and every file request, hands the chooser the queued
+// paths, an empty path (or an empty queue) being a cancel, and answers every
+// question with `accepte`, keeping it.
 class DialoguesSimules {
 public:
     DialoguesSimules()
-        : alerteAvant(fonctionAlerte), choixAvant(fonctionChoixFichier)
+        : alerteAvant(fonctionAlerte), confirmationAvant(fonctionConfirmation),
+          choixAvant(fonctionChoixFichier)
     {
         actif() = this;
         fonctionAlerte = [](const char* m) { actif()->alertes.push_back(m); };
-        fonctionChoixFichier = [](int type) { return actif()->repondre(type); };
+        fonctionConfirmation = [](const std::string& q, const char*) {
+            actif()->questions.push_back(q);
+            return actif()->accepte;
+        };
+        fonctionChoixFichier = [](const DemandeFichier& d) { return actif()->repondre(d); };
     }
     ~DialoguesSimules()
     {
         fonctionAlerte = alerteAvant;
+        fonctionConfirmation = confirmationAvant;
         fonctionChoixFichier = choixAvant;
         actif() = nullptr;
     }
     std::vector<std::string> alertes;
+    std::vector<std::string> questions;
+    bool accepte = true;
     std::deque<std::string> chemins;
-    std::vector<int> typesDemandes;
+    std::vector<DemandeFichier> demandes;
+
+    // Whether each request was a save, in order.
+    std::vector<bool> enregistrements() const
+    {
+        std::vector<bool> e;
+        for (const DemandeFichier& d : demandes) e.push_back(d.enregistrer);
+        return e;
+    }
 
 private:
-    std::string repondre(int type)
+    std::string repondre(const DemandeFichier& d)
     {
-        typesDemandes.push_back(type);
+        demandes.push_back(d);
         if (chemins.empty()) return "";
         std::string c = chemins.front();
         chemins.pop_front();
@@ -187,7 +204,8 @@ private:
         return d;
     }
     void (*alerteAvant)(const char*);
-    std::string (*choixAvant)(int);
+    bool (*confirmationAvant)(const std::string&, const char*);
+    std::string (*choixAvant)(const DemandeFichier&);
 };
 
 // A fresh folder under the system's temporary folder, removed with its content.

@@ -8,7 +8,6 @@
 #include "plateforme.h"
 #include "tableau.h"
 
-#include <FL/Fl_File_Chooser.H>
 
 #include <algorithm>
 #include <cmath>
@@ -227,7 +226,7 @@ TEST(FichierStandard, FiveStandardsWithAFitGoColumnByColumn)
     dialogues.chemins = {chemin};
 
     saveStandardFileCb(nullptr, gui.gui);
-    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::CREATE});
+    EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{true});
     EXPECT_TRUE(dialogues.alertes.empty());
     ASSERT_NE(gui->coefficients, nullptr) << "saving changes nothing in the window";
 
@@ -257,7 +256,7 @@ TEST(FichierStandard, ReadingRestoresTheColumnsThenClearsAShownFit)
     FenetreStandards sansFit;
     dialogues.chemins = {chemin};
     readStandardFileCb(nullptr, sansFit.gui);
-    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::SINGLE});
+    EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{false});
     EXPECT_EQ(contenu(sansFit->tableau), contenu(source->tableau));
     EXPECT_EQ(bits(*sansFit->tableau->getValeur(4, 3)), bits(*source->tableau->getValeur(4, 3)));
 
@@ -460,7 +459,7 @@ TEST(FichierStandard, WrongHeadersAreRefusedAndChangeNothing)
     }
 }
 
-TEST(FichierStandard, CancelOrUnreadableFileClearsTheFitSilently)
+TEST(FichierStandard, CancelKeepsTheFitAnUnreadableFileClearsItSilently)
 {
     DossierTemporaire dossier;
     const std::string reponses[] = {"", dossier / "absent.std"};
@@ -473,7 +472,7 @@ TEST(FichierStandard, CancelOrUnreadableFileClearsTheFitSilently)
         dialogues.chemins = {reponse};
         readStandardFileCb(nullptr, gui.gui);
         EXPECT_TRUE(dialogues.alertes.empty());
-        EXPECT_EQ(gui->coefficients, nullptr);
+        EXPECT_EQ(gui->coefficients == nullptr, !reponse.empty());
         EXPECT_EQ(*gui->tableau->getTexte(5, 1), "80");
     }
 }
@@ -743,7 +742,7 @@ TEST(Sauvegarde, CancellingTheChooserSavesNothing)
     DataGui d;
     saveStandardFileCb(nullptr, gui.gui);
     saveDataFileCb(nullptr, &d);
-    EXPECT_EQ(dialogues.typesDemandes.size(), 2u);
+    EXPECT_EQ(dialogues.demandes.size(), 2u);
     EXPECT_TRUE(dialogues.alertes.empty());
     EXPECT_TRUE(fichiersDe(dossier.chemin).empty());
 }
@@ -769,7 +768,7 @@ TEST(Sauvegarde, CellsBeyondRowOrColumn255AreLeftOutAndTheUserTold)
         t->setValeur(1, 1, 0.5);
         t->setValeur(c.garde.ligne, c.garde.colonne, c.garde.valeur);
         t->setValeur(c.perdue.ligne, c.perdue.colonne, c.perdue.valeur);
-        const std::string chemin = dossier / c.nom;
+        const std::string chemin = dossier / (std::string(c.nom) + ".stdcurve");
         dialogues.chemins = {chemin};
 
         saveStandardFileCb(nullptr, gui.gui);
@@ -1276,7 +1275,7 @@ TEST(FichierData, ComputedRowsGoColumnByColumn)
     const std::string un = dossier / "un.dat";
     dialogues.chemins = {un};
     saveDataFileCb(nullptr, e.d.get());
-    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::CREATE});
+    EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{true});
     EXPECT_EQ(lireOctets(un), magieData + Octets{0} + record(3, 1, 1) + record(7, 1, 2)
                                   + record(1, 1, 3) + record(7, 1, 4));
 
@@ -1305,7 +1304,7 @@ TEST(FichierData, ReadingBackRestoresValuesUnderTheWindowsTitles)
     e.entrer(5, 1, "9");    // a row the file does not name
     dialogues.chemins = {chemin};
     readDataFileCb(nullptr, e.d.get());
-    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::SINGLE});
+    EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{false});
     EXPECT_TRUE(dialogues.alertes.empty());
     EXPECT_EQ(titresColonnes(e.d->tableau),
               (std::vector<std::string>{"Read value", "Fitted Value", "Factor", "Concentration"}));
@@ -1683,61 +1682,4 @@ TEST(NomsDeFichiers, AccentsAndOtherScriptsSaveAndReadBack)
         EXPECT_EQ(fichiersDe(dossier.chemin), std::vector<std::string>{nom});
         std::filesystem::remove(std::filesystem::u8path(chemin));
     }
-}
-
-// ------------------------------------------------------------ the real file chooser
-
-namespace {
-
-struct ChoixVu {
-    bool vu = false;
-    int type = -1;
-    std::string reponse;    // what the user types; empty: cancels
-};
-ChoixVu choixVu;
-
-// Stands in for the user: answers the chooser, at every tick while it is
-// shown (a tick can come while the chooser is still being shown, which undoes
-// an early hide). It is the only window these tests show, and its user data
-// is the chooser. The timeout runs until the test removes it, so that the
-// chooser's loop wakes up once the chooser is hidden.
-void repondreAuChooser(void*)
-{
-    Fl::repeat_timeout(0.02, repondreAuChooser);
-    Fl_Window* w = Fl::first_window();
-    if (!w || !w->user_data()) return;
-    Fl_File_Chooser* fc = static_cast<Fl_File_Chooser*>(w->user_data());
-    choixVu.vu = true;
-    choixVu.type = fc->type();
-    fc->value(choixVu.reponse.c_str());
-    fc->hide();
-}
-
-} // namespace
-
-TEST(ChoixFichier, TheToolkitsChooserGivesThePathOrNothing)
-{
-    DossierTemporaire dossier;
-    FenetreStandards source;
-    source->tableau->setValeur(3, 2, 0.75);
-    const std::string chemin = dossier / "choisi.std";
-    ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau, 0).ecrite);
-
-    FenetreStandards gui;
-    choixVu = ChoixVu();
-    choixVu.reponse = chemin;
-    Fl::add_timeout(0.02, repondreAuChooser);
-    readStandardFileCb(nullptr, gui.gui);
-    Fl::remove_timeout(repondreAuChooser);
-    EXPECT_TRUE(choixVu.vu);
-    EXPECT_EQ(choixVu.type, Fl_File_Chooser::SINGLE);
-    EXPECT_EQ(*gui->tableau->getTexte(3, 2), "0.75");
-
-    choixVu = ChoixVu();
-    Fl::add_timeout(0.02, repondreAuChooser);
-    const std::string annule = choisirFichier(Fl_File_Chooser::CREATE);
-    Fl::remove_timeout(repondreAuChooser);
-    EXPECT_TRUE(choixVu.vu);
-    EXPECT_EQ(choixVu.type, Fl_File_Chooser::CREATE);
-    EXPECT_EQ(annule, "");
 }
