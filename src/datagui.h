@@ -50,7 +50,13 @@ void mettreAJourTitre(DataGui* d);
 void marquerModifie(DataGui* d, bool modifie);
 
 void dataTableCb(Fl_Widget* w, void* data);
+void inconnusEffacesCb(Fl_Widget* w, void* data);    // the Delete key emptied cells
+// The window's close button, File, Close and Escape: the window hides once
+// unsaved unknowns are saved or given up.
 void closeDataGui(Fl_Widget* w, void* data);
+// True when nothing unsaved would be lost, or the user saved it or chose to
+// discard it.
+bool peutAbandonnerInconnus(DataGui* d);
 void copyDataCb(Fl_Widget* w, void* data);
 void pasteDataCb(Fl_Widget* w, void* data);
 
@@ -69,8 +75,11 @@ Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind);
 // What "Read" and "Save" do with the chosen path; empty when cancelled.
 // Reading never changes the window's kind: a file saved under another kind
 // is computed with the window's fit, and the user is told.
+// Saving gives true when the file was written.
 void ouvrirFichierData(DataGui* d, const std::string& chemin);
-void sauverFichierData(DataGui* d, const std::string& chemin);
+bool sauverFichierData(DataGui* d, const std::string& chemin);
+// File, Save: asks for a path and saves there; true when written.
+bool enregistrerInconnus(DataGui* d);
 void readDataFileCb(Fl_Widget* w, void* data);
 void saveDataFileCb(Fl_Widget* w, void* data);
 

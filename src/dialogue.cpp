@@ -1,4 +1,4 @@
-// The dialogs behind the seams: fl_alert and a modal Fl_File_Chooser.
+// The dialogs behind the seams: fl_alert, fl_choice_n and a modal Fl_File_Chooser.
 #include "dialogue.h"
 
 #include <FL/Fl.H>
@@ -9,11 +9,17 @@
 #include <string>
 
 void (*fonctionAlerte)(const char* message) = alerteBoite;
+ReponseAbandon (*fonctionDemandeAbandon)(const char* question) = demanderAbandonBoite;
 std::string (*fonctionChoixFichier)(int type) = choisirFichierBoite;
 
 void alerte(const char* message)
 {
     fonctionAlerte(message);
+}
+
+ReponseAbandon demanderAbandon(const char* question)
+{
+    return fonctionDemandeAbandon(question);
 }
 
 std::string choisirFichier(int type)
@@ -28,6 +34,18 @@ void alerteBoite(const char* message)
     std::string texte;
     for (const char* c = message; *c; ++c) texte += *c == '@' ? "@@" : std::string(1, *c);
     fl_alert("%s", texte.c_str());
+}
+
+ReponseAbandon demanderAbandonBoite(const char* question)
+{
+    // The middle button is the one Return presses: "Cancel", so that no key
+    // pressed by habit throws work away; Escape and the close button give -1
+    // and -2, which cancel too.
+    switch (fl_choice_n("%s", "Save\u2026", "Cancel", "Discard", question)) {
+    case 0: return ReponseAbandon::Enregistrer;
+    case 2: return ReponseAbandon::Abandonner;
+    default: return ReponseAbandon::Annuler;
+    }
 }
 
 std::string choisirFichierBoite(int type)

@@ -46,13 +46,15 @@ private:
     {
 #ifdef _WIN32
         if (std::strcmp(nom, "fr_FR.UTF-8") == 0) return "French_France.1252";
+        if (std::strcmp(nom, "en_US.UTF-8") == 0) return "English_United States.1252";
+        if (std::strcmp(nom, "de_DE.UTF-8") == 0) return "German_Germany.1252";
 #endif
         return nom;
     }
 };
 
 #define EXIGER_LOCALE(loc) \
-    ASSERT_TRUE((loc).actif) << "locale missing: scripts/test generates fr_FR.UTF-8"
+    ASSERT_TRUE((loc).actif) << "locale missing: scripts/test generates fr_FR, en_US and de_DE.UTF-8"
 
 // Fills the toolkit's event fields as a key press delivers them.
 inline void preparerTouche(int touche, const char* texte, int etat)
@@ -151,28 +153,43 @@ inline void montrer(Fl_Window* f)
 
 
 // Answers the dialogs in the user's place for the life of the object: keeps
-// every alert's message and hands the chooser the queued paths, an empty
-// path (or an empty queue) being a cancel.
+// every alert's message and every question asked before changes are lost,
+// answers those with the queued answers (an empty queue being the default,
+// Cancel), and hands the chooser the queued paths, an empty path (or an
+// empty queue) being a cancel.
 class DialoguesSimules {
 public:
     DialoguesSimules()
-        : alerteAvant(fonctionAlerte), choixAvant(fonctionChoixFichier)
+        : alerteAvant(fonctionAlerte), questionAvant(fonctionDemandeAbandon),
+          choixAvant(fonctionChoixFichier)
     {
         actif() = this;
         fonctionAlerte = [](const char* m) { actif()->alertes.push_back(m); };
+        fonctionDemandeAbandon = [](const char* q) { return actif()->repondreQuestion(q); };
         fonctionChoixFichier = [](int type) { return actif()->repondre(type); };
     }
     ~DialoguesSimules()
     {
         fonctionAlerte = alerteAvant;
+        fonctionDemandeAbandon = questionAvant;
         fonctionChoixFichier = choixAvant;
         actif() = nullptr;
     }
     std::vector<std::string> alertes;
+    std::vector<std::string> questions;
+    std::deque<ReponseAbandon> reponses;
     std::deque<std::string> chemins;
     std::vector<int> typesDemandes;
 
 private:
+    ReponseAbandon repondreQuestion(const char* q)
+    {
+        questions.push_back(q);
+        if (reponses.empty()) return ReponseAbandon::Annuler;
+        const ReponseAbandon r = reponses.front();
+        reponses.pop_front();
+        return r;
+    }
     std::string repondre(int type)
     {
         typesDemandes.push_back(type);
@@ -187,6 +204,7 @@ private:
         return d;
     }
     void (*alerteAvant)(const char*);
+    ReponseAbandon (*questionAvant)(const char*);
     std::string (*choixAvant)(int);
 };
 
