@@ -1,6 +1,7 @@
 #include "graphe.h"
 
 #include "matrice.h"
+#include "nombre.h"
 #include "stdgui.h"
 #include "tableau.h"
 
@@ -564,7 +565,7 @@ private:
     void saisie()
     {
         normaliserTexte();
-        const double v = std::strtod(input.value(), nullptr);    // under the locale
+        const double v = lireSaisie(input.value());
         if (v != value() || (when() & FL_WHEN_NOT_CHANGED)) {
             set_value(v);
             set_changed();

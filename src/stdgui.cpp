@@ -172,6 +172,7 @@ StdGui::StdGui()
     degre = 1;
     transformation = 0;
     evaluation = nullptr;
+    montrerEtatEvaluation(this);
 }
 
 void mettreAJourTitre(StdGui* gui)
@@ -184,6 +185,17 @@ void marquerModifie(StdGui* gui, bool modifie)
     if (gui->modifie == modifie) return;
     gui->modifie = modifie;
     mettreAJourTitre(gui);
+}
+
+void montrerEtatEvaluation(StdGui* gui)
+{
+    if (gui->coefficients) {
+        gui->evaluateBouton->activate();
+        gui->evaluateBouton->tooltip(nullptr);
+    } else {
+        gui->evaluateBouton->deactivate();
+        gui->evaluateBouton->tooltip("Fit the standards first.");
+    }
 }
 
 void StdGui::updateFittingCurbe()
@@ -202,6 +214,7 @@ void effacerFit(StdGui* gui)
     gui->updateFittingCurbe();
     gui->tableau->effacerColonne(3);
     gui->tableau->redraw();
+    montrerEtatEvaluation(gui);
 }
 
 void curfit(StdGui* gui)
@@ -223,11 +236,14 @@ void curfit(StdGui* gui)
     gui->graphe->suivreStandards();
     gui->updateFittingCurbe();
     ecrireErreurs(gui, s);
+    montrerEtatEvaluation(gui);
 }
 
+// The grid tells of commits that changed a cell only.
 void tableauCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    marquerModifie(gui, true);
     effacerFit(gui);
     gui->graphe->suivreStandards();
     gui->graphe->redraw();
@@ -237,6 +253,7 @@ void tableauCb(Fl_Widget*, void* data)
 void standardsEffacesCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    marquerModifie(gui, true);
     gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
@@ -287,11 +304,24 @@ void copierStandardCb(Fl_Widget*, void* data)
 }
 
 // The toolkit turns Escape into the window's close; here it would end the
-// program and lose every unsaved standard.
+// program, which a stray key must not do.
 void fermerStandardCb(Fl_Widget*, void* data)
 {
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    static_cast<StdGui*>(data)->fenetre->hide();
+    StdGui* gui = static_cast<StdGui*>(data);
+    // What is being typed is a change too.
+    validerCelluleEditee(gui->fenetre);
+    if (peutAbandonnerStandards(gui)) gui->fenetre->hide();
+}
+
+bool peutAbandonnerStandards(StdGui* gui)
+{
+    if (!gui->modifie) return true;
+    switch (demanderAbandon("The standards were changed and not saved.")) {
+    case ReponseAbandon::Enregistrer: return enregistrerStandards(gui);
+    case ReponseAbandon::Abandonner: return true;
+    default: return false;
+    }
 }
 
 // ------------------------------------------------------------ transformations
@@ -370,6 +400,7 @@ void transformer(StdGui* gui, int code)
     gui->transformation = code;
     reecrireConcentrations(gui->tableau, tr.aller);
     montrerConcentrations(gui, tr.titre);
+    marquerModifie(gui, true);
 }
 
 void detransformer(StdGui* gui)
@@ -379,6 +410,7 @@ void detransformer(StdGui* gui)
     reecrireConcentrations(gui->tableau, [kind](double v) { return concentrationNaturelle(kind, v); });
     gui->transformation = 0;
     montrerConcentrations(gui, "Concentration");
+    marquerModifie(gui, true);
 }
 
 } // namespace
@@ -514,7 +546,10 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
         alerte("FILE ERROR");
         return;
     }
-    if (l.statut == Lecture::Lue) adopterFichier(gui, chemin);
+    if (l.statut == Lecture::Lue) {
+        adopterFichier(gui, chemin);
+        marquerModifie(gui, false);
+    }
     if (l.transformation) adopterTransformation(gui, *l.transformation);
     // Read or unreadable alike: the fit no longer matches what is shown.
     effacerFit(gui);
@@ -522,24 +557,34 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
     gui->graphe->redraw();
 }
 
-void sauverFichierStandard(StdGui* gui, const std::string& chemin)
+bool sauverFichierStandard(StdGui* gui, const std::string& chemin)
 {
-    if (chemin.empty()) return;
+    if (chemin.empty()) return false;
     const Sauvegarde s = ecrireFichierStandard(chemin, gui->tableau, gui->transformation);
     signalerSauvegarde(s);
-    if (s.ecrite) adopterFichier(gui, chemin);
+    if (s.ecrite) {
+        adopterFichier(gui, chemin);
+        marquerModifie(gui, false);
+    }
+    return s.ecrite;
 }
 
+bool enregistrerStandards(StdGui* gui)
+{
+    return sauverFichierStandard(gui, choisirFichier(demandeStandards(gui, true)));
+}
+
+// The standards read replace those shown: unsaved ones are asked about first.
 void readStandardFileCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    if (!peutAbandonnerStandards(gui)) return;
     ouvrirFichierStandard(gui, choisirFichier(demandeStandards(gui, false)));
 }
 
 void saveStandardFileCb(Fl_Widget*, void* data)
 {
-    StdGui* gui = static_cast<StdGui*>(data);
-    sauverFichierStandard(gui, choisirFichier(demandeStandards(gui, true)));
+    enregistrerStandards(static_cast<StdGui*>(data));
 }
 
 // ------------------------------------------------------------ the command line

@@ -66,6 +66,8 @@ void effacerFit(StdGui* gui);
 // "NAME — Standard curve", with "*" before NAME while there are unsaved changes.
 void mettreAJourTitre(StdGui* gui);
 void marquerModifie(StdGui* gui, bool modifie);
+// "Evaluate unknown" is active only while there is a fit to evaluate with.
+void montrerEtatEvaluation(StdGui* gui);
 void curfit(StdGui* gui);
 
 void tableauCb(Fl_Widget* w, void* data);
@@ -76,8 +78,11 @@ void evaluateBoutonCallback(Fl_Button* b, void* data);
 void copierStandardCb(Fl_Widget* w, void* data);
 void collerStandardCb(Fl_Widget* w, void* data);
 // The window's close: the window manager's close button ends the program,
-// Escape does not.
+// once unsaved standards are saved or given up; Escape does not.
 void fermerStandardCb(Fl_Widget* w, void* data);
+// Before the standards shown are replaced or closed: true when nothing
+// unsaved would be lost, or the user saved it or chose to discard it.
+bool peutAbandonnerStandards(StdGui* gui);
 
 // Transformations of the concentrations in column 1.
 // A concentration in natural units from its value under transformation kind
@@ -103,8 +108,11 @@ Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int tran
 DemandeFichier demandeStandards(const StdGui* gui, bool enregistrer);
 // What "Read" and "Save" do with the chosen path; empty when cancelled. After
 // a read or a save the window names the file in its title.
+// Saving gives true when the file was written.
 void ouvrirFichierStandard(StdGui* gui, const std::string& chemin);
-void sauverFichierStandard(StdGui* gui, const std::string& chemin);
+bool sauverFichierStandard(StdGui* gui, const std::string& chemin);
+// File, Save: asks for a path and saves there; true when written.
+bool enregistrerStandards(StdGui* gui);
 void readStandardFileCb(Fl_Widget* w, void* data);
 void saveStandardFileCb(Fl_Widget* w, void* data);
 
