@@ -8,7 +8,7 @@
 #include <FL/Fl_Menu_Bar.H>
 
 #include "enregistrement.h"
-#include "matrice.h"
+#include "figures.h"
 
 #include <cstdint>
 #include <optional>

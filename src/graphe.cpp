@@ -1,6 +1,6 @@
 #include "graphe.h"
 
-#include "matrice.h"
+#include "figures.h"
 #include "stdgui.h"
 #include "tableau.h"
 

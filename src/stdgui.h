@@ -1,5 +1,5 @@
 // The standard-curve window: its widgets, the fit's state and every handler
-// of the window, with the fit itself (curfit).
+// of the window, with the fit (curfit), whose figures come from figures.
 #ifndef STDGUI_H
 #define STDGUI_H
 
@@ -12,7 +12,7 @@
 #include <FL/Fl_Spinner.H>
 
 #include "enregistrement.h"
-#include "matrice.h"
+#include "figures.h"
 
 #include <cstdint>
 #include <optional>
@@ -78,10 +78,7 @@ void collerStandardCb(Fl_Widget* w, void* data);
 // Escape does not.
 void fermerStandardCb(Fl_Widget* w, void* data);
 
-// Transformations of the concentrations in column 1.
-// A concentration in natural units from its value under transformation kind
-// `kind` (0 none, 1 ln, 2 log10, 3 reciprocal, whose zero stays zero).
-double concentrationNaturelle(int kind, double v);
+// Transformations of the concentrations in column 1 (the formulas are in figures).
 void transformationLog10(Fl_Widget* w, void* data);
 void transformationLn(Fl_Widget* w, void* data);
 void transformationInverse(Fl_Widget* w, void* data);

@@ -46,6 +46,7 @@ public:
     bool enteteColonne;
     bool remplacer;
     bool editable;
+    bool avertie;
 
     Cellule(int x, int y, int w, int h, const char* label = nullptr);
     ~Cellule() override;
@@ -59,9 +60,11 @@ public:
     void updateNumerique();      // the commit: parse, reformat, fire the callback
     void setValeur(double v);    // store and show, no callback
     void effacerValeur();
-    // A warning on the value shown, not part of it: the text turns to
-    // couleurAvertissement and the reason becomes the cell's tooltip. Null
-    // takes the warning away.
+    // A note on the value shown, not part of it: it becomes the cell's
+    // tooltip and, as a warning, turns the text to couleurAvertissement.
+    // Null takes the note away.
+    void annoter(const char* note, bool avertissement);
+    // A warning: annoter(raison, true); null takes it away.
     void avertir(const char* raison);
     bool estAvertie();
     void setTexte(std::string s);
