@@ -129,22 +129,22 @@ void noterStandards(Tableau* t, const BilanStandards& bilan)
 
 StdGui::StdGui()
 {
-    fenetre = new Fl_Double_Window(800, 700, " Standard curve");
+    fenetre = new Fl_Double_Window(800, 720, " Standard curve");
     menuBar = new BarreMenu(0, 0, 800, 30);
 
-    groupeTableau = new Fl_Group(0, 30, 405, 670);
+    groupeTableau = new Fl_Group(0, 30, 405, 690);
     tableau = new Tableau(2, 32, 402, 496);
-    groupeSortie = new Fl_Group(2, 534, 402, 160);
-    sortie = new Fl_Multiline_Output(2, 534, 402, 160);
+    groupeSortie = new Fl_Group(2, 534, 402, 180);
+    sortie = new Fl_Multiline_Output(2, 534, 402, 180);
     sortie->box(FL_FLAT_BOX);
     groupeSortie->end();
     groupeTableau->resizable(tableau);
     groupeTableau->end();
 
-    groupeGraphe = new Fl_Group(405, 30, 395, 670);
+    groupeGraphe = new Fl_Group(405, 30, 395, 690);
     graphe = new Graphe(405, 30, 395, 500);
     graphe->callback(grapheCb, this);
-    groupeBoutons = new Fl_Group(405, 535, 395, 160);
+    groupeBoutons = new Fl_Group(405, 535, 395, 180);
     evaluateBouton = new Fl_Button(425, 630, 150, 35, "Evaluate unknown");
     evaluateBouton->callback([](Fl_Widget* w, void* d) { evaluateBoutonCallback(static_cast<Fl_Button*>(w), d); }, this);
     curfitBouton = new Fl_Button(425, 545, 150, 35, "Fit");

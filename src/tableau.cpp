@@ -482,6 +482,14 @@ void Tableau::colonneTitre(int colonne, std::string titre)
     }
 }
 
+std::string Tableau::titreColonne(int colonne)
+{
+    for (NoeudCellule* n = entetesColonnes; n != nullptr; n = n->suivant) {
+        if (n->colonne == colonne) return n->cellule->getTexte();
+    }
+    return "";
+}
+
 void Tableau::setEditable(int colonne, bool editable)
 {
     if (colonne < 1 || colonne > nbColonne) return;

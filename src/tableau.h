@@ -128,6 +128,7 @@ public:
     void addLigne(int n);
     void addColonne(int n);
     void colonneTitre(int colonne, std::string titre);
+    std::string titreColonne(int colonne);     // "" for no such column
     void setEditable(int colonne, bool editable);
     int getNbLigne();
     int getNbColonne();

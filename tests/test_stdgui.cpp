@@ -84,13 +84,13 @@ TEST_F(StdGuiTest, WidgetsStandWhereTheWindowPutsThem)
 {
     const Placement table[] = {
         {"menuBar", gui->menuBar, 0, 0, 800, 30, nullptr, gui->fenetre},
-        {"groupeTableau", gui->groupeTableau, 0, 30, 405, 670, nullptr, gui->fenetre},
+        {"groupeTableau", gui->groupeTableau, 0, 30, 405, 690, nullptr, gui->fenetre},
         {"tableau", gui->tableau, 2, 32, 402, 496, nullptr, gui->groupeTableau},
-        {"groupeSortie", gui->groupeSortie, 2, 534, 402, 160, nullptr, gui->groupeTableau},
-        {"sortie", gui->sortie, 2, 534, 402, 160, nullptr, gui->groupeSortie},
-        {"groupeGraphe", gui->groupeGraphe, 405, 30, 395, 670, nullptr, gui->fenetre},
+        {"groupeSortie", gui->groupeSortie, 2, 534, 402, 180, nullptr, gui->groupeTableau},
+        {"sortie", gui->sortie, 2, 534, 402, 180, nullptr, gui->groupeSortie},
+        {"groupeGraphe", gui->groupeGraphe, 405, 30, 395, 690, nullptr, gui->fenetre},
         {"graphe", gui->graphe, 405, 30, 395, 500, nullptr, gui->groupeGraphe},
-        {"groupeBoutons", gui->groupeBoutons, 405, 535, 395, 160, nullptr, gui->groupeGraphe},
+        {"groupeBoutons", gui->groupeBoutons, 405, 535, 395, 180, nullptr, gui->groupeGraphe},
         {"evaluateBouton", gui->evaluateBouton, 425, 630, 150, 35, "Evaluate unknown", gui->groupeBoutons},
         {"curfitBouton", gui->curfitBouton, 425, 545, 150, 35, "Fit", gui->groupeBoutons},
         {"degreeSpinner", gui->degreeSpinner, 425, 590, 60, 25, "Degree of polynomial", gui->groupeBoutons},
@@ -122,7 +122,7 @@ TEST_F(StdGuiTest, WindowSettingsAndStartState)
 {
     EXPECT_STREQ(gui->fenetre->label(), " Standard curve");
     EXPECT_EQ(gui->fenetre->w(), 800);
-    EXPECT_EQ(gui->fenetre->h(), 700);
+    EXPECT_EQ(gui->fenetre->h(), 720);
     EXPECT_EQ(gui->fenetre->resizable(), gui->groupeGraphe);
     EXPECT_EQ(gui->groupeTableau->resizable(), gui->tableau);
     EXPECT_EQ(gui->groupeGraphe->resizable(), gui->graphe);
@@ -289,14 +289,14 @@ TEST_F(StdGuiTest, ResizingGivesTheRoomToThePlotAndTheGrid)
 {
     gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), 1000, 900);
     EXPECT_EQ(gui->graphe->w(), 595);
-    EXPECT_EQ(gui->graphe->h(), 700);
-    EXPECT_EQ(gui->tableau->h(), 696);
+    EXPECT_EQ(gui->graphe->h(), 680);
+    EXPECT_EQ(gui->tableau->h(), 676);
     EXPECT_EQ(gui->tableau->w(), 402);
-    EXPECT_EQ(gui->sortie->h(), 160);
-    EXPECT_EQ(gui->sortie->y(), 734);
+    EXPECT_EQ(gui->sortie->h(), 180);
+    EXPECT_EQ(gui->sortie->y(), 714);
     EXPECT_EQ(gui->curfitBouton->w(), 150);
     EXPECT_EQ(gui->curfitBouton->h(), 35);
-    EXPECT_EQ(gui->curfitBouton->y(), 745);
+    EXPECT_EQ(gui->curfitBouton->y(), 725);
     EXPECT_EQ(gui->degreeSpinner->w(), 60);
     EXPECT_EQ(gui->menuBar->w(), 1000);
     EXPECT_EQ(gui->menuBar->h(), 30);
