@@ -161,6 +161,7 @@ StdGui::StdGui()
 
     fenetre->end();
     fenetre->resizable(groupeGraphe);
+    fenetre->size_range(LARGEUR_MINIMALE, HAUTEUR_MINIMALE);
     fenetre->callback(fermerStandardCb, this);
     graphe->tableau = tableau;
 

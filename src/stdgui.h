@@ -24,6 +24,11 @@ class Graphe;
 class Tableau;
 class Vecteur;
 
+// The smallest window at which the controls, the output area and the plot,
+// with its marks' labels and its axis titles, are all shown whole.
+constexpr int LARGEUR_MINIMALE = 700;
+constexpr int HAUTEUR_MINIMALE = 570;
+
 // Plain holder of the window's widgets and of the state its handlers share.
 class StdGui {
 public:
