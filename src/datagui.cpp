@@ -3,9 +3,8 @@
 #include "datagui.h"
 
 #include "dialogue.h"
-#include "matrice.h"
+#include "figures.h"
 #include "plateforme.h"
-#include "stdgui.h"
 #include "tableau.h"
 
 #include <FL/filename.H>

@@ -9,7 +9,7 @@
 
 #include "dialogue.h"
 #include "enregistrement.h"
-#include "matrice.h"
+#include "figures.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 // The standard-curve window: its widgets, the fit's state and every handler
-// of the window, with the fit itself (curfit).
+// of the window, with the fit (curfit), whose figures come from figures.
 #ifndef STDGUI_H
 #define STDGUI_H
 
@@ -13,7 +13,7 @@
 
 #include "dialogue.h"
 #include "enregistrement.h"
-#include "matrice.h"
+#include "figures.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +24,11 @@ class DefAxes;
 class Graphe;
 class Tableau;
 class Vecteur;
+
+// The smallest window at which the controls, the output area and the plot,
+// with its marks' labels and its axis titles, are all shown whole.
+constexpr int LARGEUR_MINIMALE = 700;
+constexpr int HAUTEUR_MINIMALE = 570;
 
 // Plain holder of the window's widgets and of the state its handlers share.
 class StdGui {
@@ -84,10 +89,7 @@ void fermerStandardCb(Fl_Widget* w, void* data);
 // unsaved would be lost, or the user saved it or chose to discard it.
 bool peutAbandonnerStandards(StdGui* gui);
 
-// Transformations of the concentrations in column 1.
-// A concentration in natural units from its value under transformation kind
-// `kind` (0 none, 1 ln, 2 log10, 3 reciprocal, whose zero stays zero).
-double concentrationNaturelle(int kind, double v);
+// Transformations of the concentrations in column 1 (the formulas are in figures).
 void transformationLog10(Fl_Widget* w, void* data);
 void transformationLn(Fl_Widget* w, void* data);
 void transformationInverse(Fl_Widget* w, void* data);

@@ -54,7 +54,8 @@ Cellule::Cellule(int x, int y, int w, int h, const char* label)
       enteteLigne(false),
       enteteColonne(false),
       remplacer(false),
-      editable(true)
+      editable(true),
+      avertie(false)
 {
     set_visible_focus();
 }
@@ -118,8 +119,8 @@ int Cellule::handle(int event)
         return traiterKeyEvent();
     case FL_ENTER:
     case FL_LEAVE:
-        // Taking the mouse is what lets the toolkit show a warned cell's tooltip.
-        return estAvertie() ? 1 : Fl_Widget::handle(event);
+        // Taking the mouse is what lets the toolkit show a noted cell's tooltip.
+        return tooltip() ? 1 : Fl_Widget::handle(event);
     default:
         return Fl_Widget::handle(event);
     }
@@ -270,17 +271,24 @@ void Cellule::effacerValeur()
     texteEngage.clear();
 }
 
-void Cellule::avertir(const char* raison)
+void Cellule::annoter(const char* note, bool avertissement)
 {
+    avertissement = avertissement && note;
     const char* actuelle = tooltip();
-    if (actuelle == raison || (actuelle && raison && std::strcmp(actuelle, raison) == 0)) return;
-    // A tooltip on show points at the text about to be freed: it goes first.
-    if (Fl_Tooltip::current() == this) Fl_Tooltip::current(nullptr);
-    copy_tooltip(raison);
+    const bool memeNote = actuelle == note || (actuelle && note && std::strcmp(actuelle, note) == 0);
+    if (memeNote && avertie == avertissement) return;
+    avertie = avertissement;
+    if (!memeNote) {
+        // A tooltip on show points at the text about to be freed: it goes first.
+        if (Fl_Tooltip::current() == this) Fl_Tooltip::current(nullptr);
+        copy_tooltip(note);
+    }
     redraw();
 }
 
-bool Cellule::estAvertie() { return tooltip() != nullptr; }
+void Cellule::avertir(const char* raison) { annoter(raison, true); }
+
+bool Cellule::estAvertie() { return avertie; }
 
 void Cellule::setTexte(std::string s) { texte = std::move(s); }
 std::string& Cellule::getTexte() { return texte; }
@@ -527,6 +535,14 @@ void Tableau::colonneTitre(int colonne, std::string titre)
     for (NoeudCellule* n = entetesColonnes; n != nullptr; n = n->suivant) {
         if (n->colonne == colonne) n->cellule->setTexte(titre);
     }
+}
+
+std::string Tableau::titreColonne(int colonne)
+{
+    for (NoeudCellule* n = entetesColonnes; n != nullptr; n = n->suivant) {
+        if (n->colonne == colonne) return n->cellule->getTexte();
+    }
+    return "";
 }
 
 void Tableau::setEditable(int colonne, bool editable)

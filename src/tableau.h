@@ -53,6 +53,7 @@ public:
     // What the cell held when it took the focus, which Escape puts back.
     std::string texteFocus;
     std::optional<double> valeurFocus;
+    bool avertie;
 
     Cellule(int x, int y, int w, int h, const char* label = nullptr);
     ~Cellule() override;
@@ -78,9 +79,11 @@ public:
     bool saisieEnCours();
     void setValeur(double v);    // store and show, no callback
     void effacerValeur();
-    // A warning on the value shown, not part of it: the text turns to
-    // couleurAvertissement and the reason becomes the cell's tooltip. Null
-    // takes the warning away.
+    // A note on the value shown, not part of it: it becomes the cell's
+    // tooltip and, as a warning, turns the text to couleurAvertissement.
+    // Null takes the note away.
+    void annoter(const char* note, bool avertissement);
+    // A warning: annoter(raison, true); null takes it away.
     void avertir(const char* raison);
     bool estAvertie();
     void setTexte(std::string s);
@@ -147,6 +150,7 @@ public:
     void addLigne(int n);
     void addColonne(int n);
     void colonneTitre(int colonne, std::string titre);
+    std::string titreColonne(int colonne);     // "" for no such column
     void setEditable(int colonne, bool editable);
     int getNbLigne();
     int getNbColonne();
