@@ -3,9 +3,8 @@
 #include "datagui.h"
 
 #include "dialogue.h"
-#include "matrice.h"
+#include "figures.h"
 #include "plateforme.h"
-#include "stdgui.h"
 #include "tableau.h"
 
 #include <FL/filename.H>
@@ -72,6 +71,7 @@ DataGui::DataGui()
     menuBar = new BarreMenu(0, 0, 510, 30);
     tableau = new Tableau(0, 32, 510, 650);
     tableau->callback(dataTableCb, this);
+    tableau->callbackEffacement(inconnusEffacesCb, this);
     fenetre->end();
     fenetre->resizable(tableau);
     fenetre->callback(closeDataGui, this);
@@ -155,9 +155,18 @@ void DataGui::signalerExtrapolation(int ligne, double lu)
     }
 }
 
+// The grid tells of commits that changed a cell only.
 void dataTableCb(Fl_Widget*, void* data)
 {
-    static_cast<DataGui*>(data)->calculation();
+    DataGui* d = static_cast<DataGui*>(data);
+    marquerModifie(d, true);
+    d->calculation();
+}
+
+// Emptied cells compute nothing: a row without a read value keeps its results.
+void inconnusEffacesCb(Fl_Widget*, void* data)
+{
+    marquerModifie(static_cast<DataGui*>(data), true);
 }
 
 void mettreAJourTitre(DataGui* d)
@@ -174,7 +183,20 @@ void marquerModifie(DataGui* d, bool modifie)
 
 void closeDataGui(Fl_Widget*, void* data)
 {
-    static_cast<DataGui*>(data)->fenetre->hide();
+    DataGui* d = static_cast<DataGui*>(data);
+    // What is being typed is a change too.
+    validerCelluleEditee(d->fenetre);
+    if (peutAbandonnerInconnus(d)) d->fenetre->hide();
+}
+
+bool peutAbandonnerInconnus(DataGui* d)
+{
+    if (!d->modifie) return true;
+    switch (demanderAbandon("The unknowns were changed and not saved.")) {
+    case ReponseAbandon::Enregistrer: return enregistrerInconnus(d);
+    case ReponseAbandon::Abandonner: return true;
+    default: return false;
+    }
 }
 
 void copyDataCb(Fl_Widget*, void* data)
@@ -286,6 +308,7 @@ void ouvrirFichierData(DataGui* d, const std::string& chemin)
     if (l.statut == Lecture::Refusee) alerte("FILE ERROR");
     if (l.statut != Lecture::Lue) return;
     adopterFichier(d, chemin);
+    marquerModifie(d, false);
     // The window stays with the fit it was opened for: the unknowns just read
     // are computed with it, and the user is told when their file said otherwise.
     d->calculation();
@@ -293,12 +316,21 @@ void ouvrirFichierData(DataGui* d, const std::string& chemin)
         alerte("This file was saved under another transformation; results use the current fit.");
 }
 
-void sauverFichierData(DataGui* d, const std::string& chemin)
+bool sauverFichierData(DataGui* d, const std::string& chemin)
 {
-    if (chemin.empty()) return;
+    if (chemin.empty()) return false;
     const Sauvegarde s = ecrireFichierData(chemin, d->tableau, d->transformation);
     signalerSauvegarde(s);
-    if (s.ecrite) adopterFichier(d, chemin);
+    if (s.ecrite) {
+        adopterFichier(d, chemin);
+        marquerModifie(d, false);
+    }
+    return s.ecrite;
+}
+
+bool enregistrerInconnus(DataGui* d)
+{
+    return sauverFichierData(d, choisirFichier(demandeData(d, true)));
 }
 
 void readDataFileCb(Fl_Widget*, void* data)
@@ -309,6 +341,5 @@ void readDataFileCb(Fl_Widget*, void* data)
 
 void saveDataFileCb(Fl_Widget*, void* data)
 {
-    DataGui* d = static_cast<DataGui*>(data);
-    sauverFichierData(d, choisirFichier(demandeData(d, true)));
+    enregistrerInconnus(static_cast<DataGui*>(data));
 }

@@ -9,7 +9,7 @@
 
 #include "dialogue.h"
 #include "enregistrement.h"
-#include "matrice.h"
+#include "figures.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,7 +51,13 @@ void mettreAJourTitre(DataGui* d);
 void marquerModifie(DataGui* d, bool modifie);
 
 void dataTableCb(Fl_Widget* w, void* data);
+void inconnusEffacesCb(Fl_Widget* w, void* data);    // the Delete key emptied cells
+// The window's close button, File, Close and Escape: the window hides once
+// unsaved unknowns are saved or given up.
 void closeDataGui(Fl_Widget* w, void* data);
+// True when nothing unsaved would be lost, or the user saved it or chose to
+// discard it.
+bool peutAbandonnerInconnus(DataGui* d);
 void copyDataCb(Fl_Widget* w, void* data);
 void pasteDataCb(Fl_Widget* w, void* data);
 
@@ -77,8 +83,11 @@ DemandeFichier demandeData(const DataGui* d, bool enregistrer);
 // a read or a save the window names the file in its title.
 // Reading never changes the window's kind: every row read is computed with the
 // window's fit, and the user is told when the file was saved under another kind.
+// Saving gives true when the file was written.
 void ouvrirFichierData(DataGui* d, const std::string& chemin);
-void sauverFichierData(DataGui* d, const std::string& chemin);
+bool sauverFichierData(DataGui* d, const std::string& chemin);
+// File, Save: asks for a path and saves there; true when written.
+bool enregistrerInconnus(DataGui* d);
 void readDataFileCb(Fl_Widget* w, void* data);
 void saveDataFileCb(Fl_Widget* w, void* data);
 

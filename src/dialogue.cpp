@@ -1,5 +1,5 @@
-// The dialogs behind the seams: fl_alert, fl_choice and the platform's file
-// chooser, and what every file dialog does alike around the chooser.
+// The dialogs behind the seams: fl_alert, fl_choice, fl_choice_n and the
+// platform's file chooser, and what every file dialog does alike around the chooser.
 #include "dialogue.h"
 
 #include "plateforme.h"
@@ -12,6 +12,7 @@
 #include <string>
 
 void (*fonctionAlerte)(const char* message) = alerteBoite;
+ReponseAbandon (*fonctionDemandeAbandon)(const char* question) = demanderAbandonBoite;
 bool (*fonctionConfirmation)(const std::string& question, const char* accepter) = confirmerBoite;
 std::string (*fonctionChoixFichier)(const DemandeFichier& demande) = choisirFichierBoite;
 
@@ -58,6 +59,11 @@ void alerte(const char* message)
     fonctionAlerte(message);
 }
 
+ReponseAbandon demanderAbandon(const char* question)
+{
+    return fonctionDemandeAbandon(question);
+}
+
 bool confirmer(const std::string& question, const char* accepter)
 {
     return fonctionConfirmation(question, accepter);
@@ -101,6 +107,18 @@ void alerteBoite(const char* message)
     std::string texte;
     for (const char* c = message; *c; ++c) texte += *c == '@' ? "@@" : std::string(1, *c);
     fl_alert("%s", texte.c_str());
+}
+
+ReponseAbandon demanderAbandonBoite(const char* question)
+{
+    // The middle button is the one Return presses: "Cancel", so that no key
+    // pressed by habit throws work away; Escape and the close button give -1
+    // and -2, which cancel too.
+    switch (fl_choice_n("%s", "Save\u2026", "Cancel", "Discard", question)) {
+    case 0: return ReponseAbandon::Enregistrer;
+    case 2: return ReponseAbandon::Abandonner;
+    default: return ReponseAbandon::Annuler;
+    }
 }
 
 bool confirmerBoite(const std::string& question, const char* accepter)

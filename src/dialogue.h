@@ -1,6 +1,6 @@
-// What waits for a person: the alert box, a yes-or-no question and the file
-// chooser. Each goes through a replaceable function, so that tests can answer
-// in the user's place.
+// What waits for a person: the alert box, a yes-or-no question, the question
+// before unsaved changes are lost, and the file chooser. Each goes through a
+// replaceable function, so that tests can answer in the user's place.
 #ifndef DIALOGUE_H
 #define DIALOGUE_H
 
@@ -11,6 +11,15 @@ void alerte(const char* message);
 
 // Asks a question that "Cancel" or `accepter` answers; true for `accepter`.
 bool confirmer(const std::string& question, const char* accepter);
+
+// What the user answers before unsaved changes would be lost.
+enum class ReponseAbandon {
+    Annuler,        // "Cancel", the default, and Escape: nothing happens
+    Enregistrer,    // "Save…": save first, go on only if that worked
+    Abandonner,     // "Discard": go on
+};
+// Asks the question with the three buttons and waits for the answer.
+ReponseAbandon demanderAbandon(const char* question);
 
 // What a file dialog needs: read or save, its title, the type of file it
 // shows first (all files come beside it), and where it starts.
@@ -43,12 +52,14 @@ std::string dossierDe(const std::string& chemin);
 // (Fl_Native_File_Chooser) with its overwrite confirmation.
 void alerteBoite(const char* message);
 bool confirmerBoite(const std::string& question, const char* accepter);
+ReponseAbandon demanderAbandonBoite(const char* question);
 std::string choisirFichierBoite(const DemandeFichier& demande);
 
 // What alerte, confirmer and choisirFichier call; the chooser receives the
 // request with its folder filled in.
 extern void (*fonctionAlerte)(const char* message);
 extern bool (*fonctionConfirmation)(const std::string& question, const char* accepter);
+extern ReponseAbandon (*fonctionDemandeAbandon)(const char* question);
 extern std::string (*fonctionChoixFichier)(const DemandeFichier& demande);
 
 #endif

@@ -2,8 +2,8 @@
 
 #include "datagui.h"
 #include "dialogue.h"
+#include "figures.h"
 #include "graphe.h"
-#include "matrice.h"
 #include "plateforme.h"
 #include "tableau.h"
 
@@ -84,15 +84,12 @@ Standards lireStandards(Tableau* t)
     return s;
 }
 
-std::string texteFit(int degre, const Vecteur& b)
+// The coefficients first, then the figures a lab checks before it trusts them.
+std::string texteFit(int degre, const Vecteur& b, const BilanStandards& bilan)
 {
-    char ligne[64];
-    std::snprintf(ligne, sizeof ligne, " Fitting degree %d\n", degre);
-    std::string texte = ligne;
-    for (int k = 0; k < b.taille; ++k) {
-        std::snprintf(ligne, sizeof ligne, "a%d= %g\n", k, b.valeurs[k]);
-        texte += ligne;
-    }
+    std::string texte;
+    for (const std::string& ligne : lignesCoefficients(degre, b)) texte += ligne + "\n";
+    for (const std::string& ligne : lignesBilan(bilan)) texte += ligne + "\n";
     return texte;
 }
 
@@ -113,26 +110,41 @@ void ecrireErreurs(StdGui* gui, const Standards& s)
     }
 }
 
+// The notes of the error column belong to the fit that wrote them.
+void effacerNotes(Tableau* t)
+{
+    for (int r = 1; r <= t->getNbLigne(); ++r) t->trouverCellule(r, 3)->annoter(nullptr, false);
+}
+
+// Each standard's error cell tells where the curve puts it back, in red
+// when that lies outside its limit.
+void noterStandards(Tableau* t, const BilanStandards& bilan)
+{
+    effacerNotes(t);
+    for (const StandardRecalcule& s : bilan.standards)
+        t->trouverCellule(s.ligne, 3)->annoter(texteRecalcul(s).c_str(), s.horsLimite);
+}
+
 } // namespace
 
 StdGui::StdGui()
 {
-    fenetre = new Fl_Double_Window(800, 700, " Standard curve");
+    fenetre = new Fl_Double_Window(800, 720, " Standard curve");
     menuBar = new BarreMenu(0, 0, 800, 30);
 
-    groupeTableau = new Fl_Group(0, 30, 405, 670);
+    groupeTableau = new Fl_Group(0, 30, 405, 690);
     tableau = new Tableau(2, 32, 402, 496);
-    groupeSortie = new Fl_Group(2, 534, 402, 160);
-    sortie = new Fl_Multiline_Output(2, 534, 402, 160);
+    groupeSortie = new Fl_Group(2, 534, 402, 180);
+    sortie = new Fl_Multiline_Output(2, 534, 402, 180);
     sortie->box(FL_FLAT_BOX);
     groupeSortie->end();
     groupeTableau->resizable(tableau);
     groupeTableau->end();
 
-    groupeGraphe = new Fl_Group(405, 30, 395, 670);
+    groupeGraphe = new Fl_Group(405, 30, 395, 690);
     graphe = new Graphe(405, 30, 395, 500);
     graphe->callback(grapheCb, this);
-    groupeBoutons = new Fl_Group(405, 535, 395, 160);
+    groupeBoutons = new Fl_Group(405, 535, 395, 180);
     evaluateBouton = new Fl_Button(425, 630, 150, 35, "Evaluate unknown");
     evaluateBouton->callback([](Fl_Widget* w, void* d) { evaluateBoutonCallback(static_cast<Fl_Button*>(w), d); }, this);
     curfitBouton = new Fl_Button(425, 545, 150, 35, "Fit");
@@ -149,6 +161,7 @@ StdGui::StdGui()
 
     fenetre->end();
     fenetre->resizable(groupeGraphe);
+    fenetre->size_range(LARGEUR_MINIMALE, HAUTEUR_MINIMALE);
     fenetre->callback(fermerStandardCb, this);
     graphe->tableau = tableau;
 
@@ -172,6 +185,7 @@ StdGui::StdGui()
     degre = 1;
     transformation = 0;
     evaluation = nullptr;
+    montrerEtatEvaluation(this);
 }
 
 void mettreAJourTitre(StdGui* gui)
@@ -184,6 +198,17 @@ void marquerModifie(StdGui* gui, bool modifie)
     if (gui->modifie == modifie) return;
     gui->modifie = modifie;
     mettreAJourTitre(gui);
+}
+
+void montrerEtatEvaluation(StdGui* gui)
+{
+    if (gui->coefficients) {
+        gui->evaluateBouton->activate();
+        gui->evaluateBouton->tooltip(nullptr);
+    } else {
+        gui->evaluateBouton->deactivate();
+        gui->evaluateBouton->tooltip("Fit the standards first.");
+    }
 }
 
 void StdGui::updateFittingCurbe()
@@ -201,7 +226,9 @@ void effacerFit(StdGui* gui)
     gui->sortie->value("  ");
     gui->updateFittingCurbe();
     gui->tableau->effacerColonne(3);
+    effacerNotes(gui->tableau);
     gui->tableau->redraw();
+    montrerEtatEvaluation(gui);
 }
 
 void curfit(StdGui* gui)
@@ -219,15 +246,21 @@ void curfit(StdGui* gui)
     *gui->coefficients = b;
     gui->plageLectures = plageDesLectures(s.lectures.data(), static_cast<int>(s.lignes.size()));
 
-    gui->sortie->value(texteFit(gui->degre, b).c_str());
+    const BilanStandards bilan =
+        bilanStandards(s.lignes, s.concentrations, s.lectures, b, gui->transformation);
+    gui->sortie->value(texteFit(gui->degre, b, bilan).c_str());
     gui->graphe->suivreStandards();
     gui->updateFittingCurbe();
     ecrireErreurs(gui, s);
+    noterStandards(gui->tableau, bilan);
+    montrerEtatEvaluation(gui);
 }
 
+// The grid tells of commits that changed a cell only.
 void tableauCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    marquerModifie(gui, true);
     effacerFit(gui);
     gui->graphe->suivreStandards();
     gui->graphe->redraw();
@@ -237,6 +270,7 @@ void tableauCb(Fl_Widget*, void* data)
 void standardsEffacesCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    marquerModifie(gui, true);
     gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
@@ -287,38 +321,41 @@ void copierStandardCb(Fl_Widget*, void* data)
 }
 
 // The toolkit turns Escape into the window's close; here it would end the
-// program and lose every unsaved standard.
+// program, which a stray key must not do.
 void fermerStandardCb(Fl_Widget*, void* data)
 {
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    static_cast<StdGui*>(data)->fenetre->hide();
+    StdGui* gui = static_cast<StdGui*>(data);
+    // What is being typed is a change too.
+    validerCelluleEditee(gui->fenetre);
+    if (peutAbandonnerStandards(gui)) gui->fenetre->hide();
+}
+
+bool peutAbandonnerStandards(StdGui* gui)
+{
+    if (!gui->modifie) return true;
+    switch (demanderAbandon("The standards were changed and not saved.")) {
+    case ReponseAbandon::Enregistrer: return enregistrerStandards(gui);
+    case ReponseAbandon::Abandonner: return true;
+    default: return false;
+    }
 }
 
 // ------------------------------------------------------------ transformations
 
 namespace {
 
-// One way of rewriting the concentrations, with what can block it; the way
-// back is concentrationNaturelle.
+// One way of rewriting the concentrations, by kind code from 1; the formulas
+// are in figures.
 struct Transformation {
     const char* titre;          // of column 1 while it is in force
     const char* message;        // when a concentration cannot take it
-    bool (*bloque)(double);
-    double (*aller)(double);
 };
 
-// Exact comparisons: a NaN blocks nothing and is carried through as a NaN.
-bool negatifOuNul(double v) { return v <= 0.0; }
-bool nul(double v) { return v == 0.0; }
-double logNaturel(double v) { return std::log(v); }
-double logDecimal(double v) { return std::log10(v); }
-double inverse(double v) { return 1.0 / v; }
-
-// By kind code, from 1: natural logarithm, base-10 logarithm, reciprocal.
 const Transformation transformations[] = {
-    {"Ln (conc.)", "logarithm of 0 or negative number", negatifOuNul, logNaturel},
-    {"Log (conc.)", "logarithme  of 0 or negative number", negatifOuNul, logDecimal},
-    {"1/conc.", "0 cannot be inverted", nul, inverse},
+    {"Ln (conc.)", "logarithm of 0 or negative number"},
+    {"Log (conc.)", "logarithme  of 0 or negative number"},
+    {"1/conc.", "0 cannot be inverted"},
 };
 
 const Transformation& transformationDeCode(int code)
@@ -326,12 +363,12 @@ const Transformation& transformationDeCode(int code)
     return transformations[code - 1];
 }
 
-int compterBloquees(Tableau* t, const Transformation& tr)
+int compterBloquees(Tableau* t, int code)
 {
     int n = 0;
     for (int r = 1; r <= t->getNbLigne(); ++r) {
         const double* v = t->getValeur(r, 1);
-        if (v && tr.bloque(*v)) ++n;
+        if (v && transformationImpossible(code, *v)) ++n;
     }
     return n;
 }
@@ -363,13 +400,14 @@ void transformer(StdGui* gui, int code)
         return;
     }
     const Transformation& tr = transformationDeCode(code);
-    if (compterBloquees(gui->tableau, tr) > 0) {
+    if (compterBloquees(gui->tableau, code) > 0) {
         alerte(tr.message);
         return;
     }
     gui->transformation = code;
-    reecrireConcentrations(gui->tableau, tr.aller);
+    reecrireConcentrations(gui->tableau, [code](double v) { return concentrationTransformee(code, v); });
     montrerConcentrations(gui, tr.titre);
+    marquerModifie(gui, true);
 }
 
 void detransformer(StdGui* gui)
@@ -379,19 +417,10 @@ void detransformer(StdGui* gui)
     reecrireConcentrations(gui->tableau, [kind](double v) { return concentrationNaturelle(kind, v); });
     gui->transformation = 0;
     montrerConcentrations(gui, "Concentration");
+    marquerModifie(gui, true);
 }
 
 } // namespace
-
-double concentrationNaturelle(int kind, double v)
-{
-    switch (kind) {
-    case 1: return std::exp(v);
-    case 2: return std::pow(10.0, v);
-    case 3: return v != 0.0 ? 1.0 / v : 0.0;    // a zero stays zero
-    default: return v;
-    }
-}
 
 void transformationLn(Fl_Widget*, void* data)
 {
@@ -514,7 +543,10 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
         alerte("FILE ERROR");
         return;
     }
-    if (l.statut == Lecture::Lue) adopterFichier(gui, chemin);
+    if (l.statut == Lecture::Lue) {
+        adopterFichier(gui, chemin);
+        marquerModifie(gui, false);
+    }
     if (l.transformation) adopterTransformation(gui, *l.transformation);
     // Read or unreadable alike: the fit no longer matches what is shown.
     effacerFit(gui);
@@ -522,24 +554,34 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
     gui->graphe->redraw();
 }
 
-void sauverFichierStandard(StdGui* gui, const std::string& chemin)
+bool sauverFichierStandard(StdGui* gui, const std::string& chemin)
 {
-    if (chemin.empty()) return;
+    if (chemin.empty()) return false;
     const Sauvegarde s = ecrireFichierStandard(chemin, gui->tableau, gui->transformation);
     signalerSauvegarde(s);
-    if (s.ecrite) adopterFichier(gui, chemin);
+    if (s.ecrite) {
+        adopterFichier(gui, chemin);
+        marquerModifie(gui, false);
+    }
+    return s.ecrite;
 }
 
+bool enregistrerStandards(StdGui* gui)
+{
+    return sauverFichierStandard(gui, choisirFichier(demandeStandards(gui, true)));
+}
+
+// The standards read replace those shown: unsaved ones are asked about first.
 void readStandardFileCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    if (!peutAbandonnerStandards(gui)) return;
     ouvrirFichierStandard(gui, choisirFichier(demandeStandards(gui, false)));
 }
 
 void saveStandardFileCb(Fl_Widget*, void* data)
 {
-    StdGui* gui = static_cast<StdGui*>(data);
-    sauverFichierStandard(gui, choisirFichier(demandeStandards(gui, true)));
+    enregistrerStandards(static_cast<StdGui*>(data));
 }
 
 // ------------------------------------------------------------ the command line

@@ -60,7 +60,7 @@ bool encre(unsigned pixel, unsigned couleurEncre, unsigned fond)
 } // namespace
 
 // The separator key typed, the text shown with the cursor, the committed text
-// and number, and a second commit when the focus leaves.
+// and number; the focus leaving with that text changes nothing more.
 TEST(Cellule, SaisieEtValidationSelonLaLocale)
 {
     struct Cas {
@@ -105,7 +105,7 @@ TEST(Cellule, SaisieEtValidationSelonLaLocale)
 
         Fl::focus(nullptr);
         EXPECT_FALSE(b.cellule->edition);
-        EXPECT_EQ(b.appels, 2);
+        EXPECT_EQ(b.appels, 1);
         pomper();
         EXPECT_EQ(b.cellule->texteAffiche, k.valide);
     }
@@ -157,7 +157,7 @@ TEST(Cellule, RemplacementEtAjout)
         {12, "\b", "1", 12, 0},
         {12, "\b7", "7", std::nullopt, 0},
         {12, "34\b5", "35", std::nullopt, 0},
-        {1.5, "\r3", "3", std::nullopt, 1},
+        {1.5, "\r3", "3", std::nullopt, 0},
         {std::nullopt, "1.5\r3", "1.53", 1.5, 1},
         {std::nullopt, "1.5\r3\r", "1.53", 1.53, 2},
         {std::nullopt, "\b\b", "", std::nullopt, 0},
@@ -285,7 +285,7 @@ TEST(Cellule, ToucheAcceptees)
     const Cas cas[] = {
         {"keypad 7", FL_KP + '7', "7", 0, "7", 0},
         {"keypad point", FL_KP + '.', ".", 0, ".", 0},
-        {"keypad Enter", FL_KP_Enter, "\r", 0, "12", 1},
+        {"keypad Enter", FL_KP_Enter, "\r", 0, "12", 0},
         {"Shift+A", 'a', "A", FL_SHIFT, "A", 0},
         {"space", ' ', " ", 0, " ", 0},
         {"Backspace", FL_BackSpace, "\b", 0, "1", 0},

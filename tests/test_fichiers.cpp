@@ -338,7 +338,9 @@ TEST(FichierStandard, ReadingOverAnotherAssayLeavesNothingOfIt)
     saisirStandards(gui.gui, 13, 0.3);
     curfit(gui.gui);
     dialogues.chemins = {chemin};
+    dialogues.reponses = {ReponseAbandon::Abandonner};    // the 13 typed standards go
     readStandardFileCb(nullptr, gui.gui);
+    EXPECT_EQ(dialogues.questions, std::vector<std::string>{"The standards were changed and not saved."});
     EXPECT_EQ(gui->tableau->getNbLigne(), 15) << "the row count is kept";
     for (int r = 9; r <= 15; ++r)
         for (int c = 1; c <= 3; ++c) EXPECT_EQ(gui->tableau->getValeur(r, c), nullptr) << r << "," << c;
@@ -591,6 +593,7 @@ TEST(FichierStandard, AByte15ThatSaysNothingKeepsTheWindowsTransformation)
         const std::string chemin = dossier / "ancien.std";
         ecrireOctets(chemin, enteteSous(octet) + record(0.5, 1, 1) + record(0.2, 1, 2));
         dialogues.chemins = {chemin};
+        dialogues.reponses = {ReponseAbandon::Abandonner};
         readStandardFileCb(nullptr, gui.gui);
         EXPECT_TRUE(dialogues.alertes.empty());
         EXPECT_EQ(gui->transformation, 2);
@@ -618,6 +621,7 @@ TEST(FichierStandard, AFilesTransformationReplacesTheOneInForce)
             const std::string chemin = dossier / "f.std";
             ecrireOctets(chemin, enteteSous(fichier.code + 1) + record(-0.25, 3, 1));
             dialogues.chemins = {chemin};
+            dialogues.reponses = {ReponseAbandon::Abandonner};
             readStandardFileCb(nullptr, gui.gui);
             EXPECT_TRUE(dialogues.alertes.empty());
             EXPECT_EQ(gui->transformation, fichier.code);

@@ -321,7 +321,7 @@ TEST(Tableau, NombreDeCouplesComplets)
     }
 }
 
-// The callback fires once per commit of a data cell, with the grid as widget,
+// The callback fires once per commit that changes a data cell, with the grid as widget,
 // and never for the program's own writes and shaping.
 TEST(Tableau, RappelAChaqueValidation)
 {
@@ -355,15 +355,16 @@ TEST(Tableau, RappelAChaqueValidation)
     ASSERT_NE(t->getValeur(3, 1), nullptr);
     EXPECT_EQ(*t->getValeur(3, 1), 2.5);
 
-    // Focus moved without typing: one commit, for the cell left.
+    // Focus moved without typing: the cell left commits its own text, which
+    // changes nothing.
     ASSERT_TRUE(g.cellule(7, 2)->take_focus());
-    EXPECT_EQ(g.appels, 2);
+    EXPECT_EQ(g.appels, 1);
     EXPECT_FALSE(g.cellule(3, 1)->edition);
     EXPECT_TRUE(g.cellule(7, 2)->edition);
 
     // Tab follows the children in the order they were made: down the first
     // block's column then to the next column's top; rows added later come
-    // after, and a read-only column is entered too.
+    // after, and a read-only column is entered too. Nothing typed: no callback.
     struct Pas {
         int depuisR, depuisC, versR, versC;
     };
@@ -374,7 +375,7 @@ TEST(Tableau, RappelAChaqueValidation)
         const int avant = g.appels;
         EXPECT_EQ(envoyerToucheFenetre(g.fenetre.get(), FL_Tab, "\t"), 1);
         EXPECT_EQ(Fl::focus(), g.cellule(p.versR, p.versC));
-        EXPECT_EQ(g.appels, avant + 1);
+        EXPECT_EQ(g.appels, avant);
     }
 }
 
