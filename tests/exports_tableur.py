@@ -101,18 +101,19 @@ def verifier_calc(dossier, attendu, separateur, langue, profil):
         lignes = cellules_calc(os.path.join(dossier, nom + ".ods"))
         premiere = [t for _, _, t in lignes[0] if t]
         assert premiere[0] in ("Concentration", "Read value"), premiere
+        # Calc keeps 15 significant digits in its file: a number, to that precision.
         nombres = 0
         if nom == "standards":
             for ligne, s in zip(lignes[1:], attendu["standards"]):
                 for i, a in ((0, s["x"]), (1, s["y"]), (3, s["recalcule"]), (4, s["deviation"])):
                     assert ligne[i][0] == "float", (nom, ligne[i])
-                    assert abs(float(ligne[i][1]) - a) <= 1e-15 * abs(a), (nom, ligne[i], a)
+                    assert abs(float(ligne[i][1]) - a) <= 1e-13 * abs(a), (nom, ligne[i], a)
                     nombres += 1
         else:
             for ligne, u in zip(lignes[1:], attendu["inconnus"]):
                 for i, a in enumerate(u["valeurs"]):
                     assert ligne[i][0] == "float", (nom, ligne[i])
-                    assert abs(float(ligne[i][1]) - a) <= 1e-15 * abs(a), (nom, ligne[i], a)
+                    assert abs(float(ligne[i][1]) - a) <= 1e-13 * abs(a), (nom, ligne[i], a)
                     nombres += 1
         # The fit's figures below the table are numbers too.
         fit = [l for l in lignes if l and l[0][2] in ("a0", "a1", "R²")]
