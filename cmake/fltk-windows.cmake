@@ -22,12 +22,12 @@ else()
                    SOURCE_DIR ${fltk_source})
 endif()
 
-# Only the core library: the program uses no image formats, forms or GL. Under
-# make, the sub-build shares the parent's job slots.
+# The core library, and the bundled PNG library with its zlib for "Export
+# plot": no forms or GL. Under make, the sub-build shares the parent's job slots.
 if(CMAKE_GENERATOR MATCHES "Makefiles")
-  set(fltk_construction $(MAKE) fltk)
+  set(fltk_construction $(MAKE) fltk fltk_png fltk_z)
 else()
-  set(fltk_construction ${CMAKE_COMMAND} --build ${fltk_binaire} --target fltk)
+  set(fltk_construction ${CMAKE_COMMAND} --build ${fltk_binaire} --target fltk fltk_png fltk_z)
 endif()
 
 ExternalProject_Add(fltk_windows
@@ -44,16 +44,30 @@ ExternalProject_Add(fltk_windows
     -DOPTION_USE_SYSTEM_LIBPNG=OFF
     -DOPTION_USE_SYSTEM_ZLIB=OFF
   BUILD_COMMAND ${fltk_construction}
-  BUILD_BYPRODUCTS ${fltk_binaire}/lib/libfltk.a
+  BUILD_BYPRODUCTS ${fltk_binaire}/lib/libfltk.a ${fltk_binaire}/lib/libfltk_png.a
+                   ${fltk_binaire}/lib/libfltk_z.a
   INSTALL_COMMAND ""
   UPDATE_COMMAND ""
 )
 
 # The headers are used from the source tree and the build tree (abi-version.h).
-file(MAKE_DIRECTORY ${fltk_source} ${fltk_binaire})
+file(MAKE_DIRECTORY ${fltk_source} ${fltk_binaire} ${fltk_source}/png ${fltk_source}/zlib)
 add_library(fltk STATIC IMPORTED GLOBAL)
 set_target_properties(fltk PROPERTIES
   IMPORTED_LOCATION ${fltk_binaire}/lib/libfltk.a
   INTERFACE_INCLUDE_DIRECTORIES "${fltk_source};${fltk_binaire}"
   INTERFACE_LINK_LIBRARIES "ole32;uuid;comctl32;gdi32;ws2_32;winspool;comdlg32;shell32")
 add_dependencies(fltk fltk_windows)
+
+# The PNG library the toolkit bundles, and the zlib it needs.
+add_library(fltk_z STATIC IMPORTED GLOBAL)
+set_target_properties(fltk_z PROPERTIES
+  IMPORTED_LOCATION ${fltk_binaire}/lib/libfltk_z.a
+  INTERFACE_INCLUDE_DIRECTORIES "${fltk_source}/zlib")
+add_library(fltk_png STATIC IMPORTED GLOBAL)
+set_target_properties(fltk_png PROPERTIES
+  IMPORTED_LOCATION ${fltk_binaire}/lib/libfltk_png.a
+  INTERFACE_INCLUDE_DIRECTORIES "${fltk_source}/png"
+  INTERFACE_LINK_LIBRARIES fltk_z)
+add_dependencies(fltk_z fltk_windows)
+add_dependencies(fltk_png fltk_windows)

@@ -5,7 +5,7 @@ sudo=""
 
 # Building and running the program (scripts/run): the native file dialog
 # uses GTK 2 where it is installed, xdpyinfo tells whether a display answers.
-paquets=(build-essential cmake pkg-config libfltk1.3-dev librsvg2-bin libgtk2.0-0 x11-utils)
+paquets=(build-essential cmake pkg-config libfltk1.3-dev libhpdf-dev libpng-dev librsvg2-bin libgtk2.0-0 x11-utils)
 # Running it without a display: a virtual X server, its fonts, a screenshot.
 paquets_sans_ecran=(xvfb xdotool imagemagick fonts-dejavu-core)
 # The tests (scripts/test) need the rest.
@@ -16,7 +16,8 @@ paquets_test=(libgtest-dev python3 xauth xclip locales
          file dpkg-dev lintian desktop-file-utils appstream
          shared-mime-info libglib2.0-bin    # the Debian package and its checks
          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest nsis
-         wine wine64)              # the Windows program: cross-built, tested under Wine, packaged
+         wine wine64               # the Windows program: cross-built, tested under Wine, packaged
+         poppler-utils libreoffice-calc-nogui)   # the exports read back: PDF text, CSV in a spreadsheet
 
 # installer_manquants [PACKAGE...]: installs those that are missing; without
 # a name, every package of the three lists.

@@ -3,6 +3,7 @@
 #include "datagui.h"
 
 #include "dialogue.h"
+#include "exportation.h"
 #include "figures.h"
 #include "plateforme.h"
 #include "tableau.h"
@@ -86,6 +87,7 @@ DataGui::DataGui()
     menu[6].text = "Copy";     menu[6].callback_ = copyDataCb;      menu[6].user_data_ = this;
     menu[7].text = "Paste";    menu[7].callback_ = pasteDataCb;     menu[7].user_data_ = this;
     menuBar->copy(menu);
+    ajouterMenusExport(this);
 
     tableau->addColonne(2);
     tableau->addLigne(10);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class StdGui;
 class Tableau;
 class Vecteur;
 
@@ -32,6 +33,9 @@ public:
     // the computed columns are the program's own writes, no change.
     bool modifie = false;
     std::string fichier;        // the file last read or saved; empty before any
+    // The window that lent the fit: its plot, standards and fit head the
+    // reports and exports of this one.
+    StdGui* standards = nullptr;
 
     DataGui();
     ~DataGui();

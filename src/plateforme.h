@@ -35,6 +35,16 @@ std::string cheminDans(const std::string& dossier, const std::string& nom);
 std::string dossierDeTravail();
 bool allerDans(const std::string& dossier);
 
+// The toolkit's driver that draws on the screen and its offscreens, which a
+// driver of our own can extend (the plot drawn twice as large).
+#ifdef _WIN32
+class Fl_GDI_Graphics_Driver;
+using PiloteEcran = Fl_GDI_Graphics_Driver;
+#else
+class Fl_Xlib_Graphics_Driver;
+using PiloteEcran = Fl_Xlib_Graphics_Driver;
+#endif
+
 #ifdef _WIN32
 // A UTF-8 name as the wide-character file functions of Windows take it.
 std::wstring versUtf16(const std::string& utf8);

@@ -2,6 +2,7 @@
 
 #include "datagui.h"
 #include "dialogue.h"
+#include "exportation.h"
 #include "figures.h"
 #include "graphe.h"
 #include "plateforme.h"
@@ -173,6 +174,7 @@ StdGui::StdGui()
     defAxeY->appliquerBouton->callback(axeYAppliquerCb, this);
 
     construireMenu(this);
+    ajouterMenusExport(this);
 
     tableau->addLigne(5);
     tableau->addColonne(1);
@@ -299,6 +301,7 @@ void evaluateBoutonCallback(Fl_Button*, void* data)
     evaluation->setTransformation(gui->transformation);
     evaluation->coefficients = gui->coefficients;
     evaluation->plageLectures = gui->plageLectures;
+    evaluation->standards = gui;
     gui->evaluation = evaluation;
     gui->tableau->bloquerCollage(true);
     evaluation->fenetre->set_modal();

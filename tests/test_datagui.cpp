@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "aide_gui.h"
+
+#include "exportation.h"
 #include "tableau.h"
 
 #include <cmath>
@@ -65,22 +67,26 @@ TEST(DataGuiFenetre, BuiltAsTheOpenerExpectsIt)
 TEST(DataGuiFenetre, MenuItemsCarryTheWindow)
 {
     DataGui d;
-    struct Attendu { const char* texte; int flags; Fl_Callback* cb; };
+    struct Attendu { const char* texte; int flags; Fl_Callback* cb; int raccourci = 0; };
     const Attendu attendu[] = {
         {"File", FL_SUBMENU, nullptr}, {"Read", 0, readDataFileCb}, {"Save", 0, saveDataFileCb},
-        {"Close", 0, closeDataGui}, {nullptr, 0, nullptr},
+        {"Close", 0, closeDataGui},
+        {"Export report\xE2\x80\xA6", 0, exportReportDataCb, FL_COMMAND + 'e'},
+        {"Export CSV\xE2\x80\xA6", 0, exportCsvDataCb},
+        {"Print\xE2\x80\xA6", 0, printDataCb, FL_COMMAND + 'p'}, {nullptr, 0, nullptr},
         {"Edition", FL_SUBMENU, nullptr}, {"Copy", 0, copyDataCb}, {"Paste", 0, pasteDataCb},
         {nullptr, 0, nullptr}, {nullptr, 0, nullptr}};
     const Fl_Menu_Item* menu = d.menuBar->menu();
-    ASSERT_EQ(d.menuBar->size(), 10);
-    for (int i = 0; i < 10; ++i) {
+    const int n = static_cast<int>(std::size(attendu));
+    ASSERT_EQ(d.menuBar->size(), n);
+    for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(i + 1);
         if (attendu[i].texte) EXPECT_STREQ(menu[i].text, attendu[i].texte);
         else EXPECT_EQ(menu[i].text, nullptr);
         EXPECT_EQ(menu[i].flags, attendu[i].flags);
         EXPECT_EQ(menu[i].callback_, attendu[i].cb);
         EXPECT_EQ(menu[i].user_data_, attendu[i].cb ? &d : nullptr);
-        EXPECT_EQ(menu[i].shortcut_, 0);
+        EXPECT_EQ(menu[i].shortcut_, attendu[i].raccourci);
     }
 }
 

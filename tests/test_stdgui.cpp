@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "aide_gui.h"
+
+#include "exportation.h"
 #include "datagui.h"
 #include "graphe.h"
 #include "matrice.h"
@@ -172,14 +174,18 @@ struct EntreeMenu {
     int flags;
     Fl_Callback* callback;
     bool avecGui;
+    int raccourci = 0;
 };
 
-TEST_F(StdGuiTest, MenuHasTwentyEntriesWithTheirHandlers)
+TEST_F(StdGuiTest, MenuHasItsEntriesWithTheirHandlers)
 {
-    const EntreeMenu attendu[20] = {
+    const EntreeMenu attendu[] = {
         {"File", FL_SUBMENU, nullptr, false},
         {"Read", 0, readStandardFileCb, true},
         {"Save", 0, saveStandardFileCb, true},
+        {"Export report\xE2\x80\xA6", 0, exportReportCb, true, FL_COMMAND + 'e'},
+        {"Export CSV\xE2\x80\xA6", 0, exportCsvCb, true},
+        {"Print\xE2\x80\xA6", 0, printCb, true, FL_COMMAND + 'p'},
         {nullptr, 0, nullptr, false},
         {"Edition", FL_SUBMENU, nullptr, false},
         {"Copy", 0, copierStandardCb, true},
@@ -189,6 +195,7 @@ TEST_F(StdGuiTest, MenuHasTwentyEntriesWithTheirHandlers)
         {"X axis", 0, axeXCb, true},
         {"Y axis", 0, axeYCb, true},
         {"Reset axis position", 0, resetAxePositionCb, true},
+        {"Export plot\xE2\x80\xA6", 0, exportPlotCb, true},
         {nullptr, 0, nullptr, false},
         {"Transformation", FL_SUBMENU, nullptr, false},
         {"Log 10 ", 0, transformationLog10, true},
@@ -200,15 +207,16 @@ TEST_F(StdGuiTest, MenuHasTwentyEntriesWithTheirHandlers)
     };
     const Fl_Menu_Item* menu = gui->menuBar->menu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(gui->menuBar->size(), 20);
-    for (int i = 0; i < 20; ++i) {
+    const int n = static_cast<int>(std::size(attendu));
+    EXPECT_EQ(gui->menuBar->size(), n);
+    for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(i + 1);
         if (attendu[i].texte) EXPECT_STREQ(menu[i].text, attendu[i].texte);
         else EXPECT_EQ(menu[i].text, nullptr);
         EXPECT_EQ(menu[i].flags, attendu[i].flags);
         EXPECT_EQ(menu[i].callback_, attendu[i].callback);
         EXPECT_EQ(menu[i].user_data_, attendu[i].avecGui ? gui : nullptr);
-        EXPECT_EQ(menu[i].shortcut_, 0);
+        EXPECT_EQ(menu[i].shortcut_, attendu[i].raccourci);
     }
 }
 

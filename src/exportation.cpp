@@ -1,0 +1,417 @@
+// The exports of both windows: each gathers what its window shows into a
+// plain description (a report's content, lines of CSV fields), which the
+// report's layout, the PDF surface and the CSV writer then turn into a file.
+#include "exportation.h"
+
+#include "csv.h"
+#include "datagui.h"
+#include "dialogue.h"
+#include "enregistrement.h"
+#include "figures.h"
+#include "graphe.h"
+#include "imagegraphe.h"
+#include "stdgui.h"
+#include "tableau.h"
+
+#include <FL/Fl_Menu_Bar.H>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#ifndef STDCURVE_VERSION
+#define STDCURVE_VERSION "unknown"
+#endif
+
+namespace {
+
+using Lignes = std::vector<std::vector<std::string>>;
+
+// ------------------------------------------------------------ what the windows hold
+
+const char* nomTransformation(int kind)
+{
+    switch (kind) {
+    case 1: return "natural logarithm (ln) of the concentration";
+    case 2: return "base-10 logarithm (log) of the concentration";
+    case 3: return "reciprocal (1/x) of the concentration";
+    default: return "none";
+    }
+}
+
+// A title as a header shows it, without the padding some columns carry.
+std::string sansEspaces(std::string t)
+{
+    const size_t debut = t.find_first_not_of(' ');
+    const size_t fin = t.find_last_not_of(' ');
+    return debut == std::string::npos ? "" : t.substr(debut, fin - debut + 1);
+}
+
+std::string texteG(double v)
+{
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "%g", v);
+    return texte;
+}
+
+std::string texteDeviation(const StandardRecalcule& s)
+{
+    if (!s.deviation) return "blank";
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "%+.1f", *s.deviation);
+    return texte;
+}
+
+// The standards as the fit sees them: the complete rows and their figures.
+struct Standards {
+    std::vector<int> lignes;
+    std::vector<double> concentrations, lectures;
+    std::optional<BilanStandards> bilan;     // none without a fit
+};
+
+Standards lireStandards(StdGui* gui)
+{
+    Standards s;
+    Tableau* t = gui->tableau;
+    for (int r = 1; r <= t->getNbLigne(); ++r) {
+        const double* x = t->getValeur(r, 1);
+        const double* y = t->getValeur(r, 2);
+        if (!x || !y) continue;
+        s.lignes.push_back(r);
+        s.concentrations.push_back(*x);
+        s.lectures.push_back(*y);
+    }
+    if (gui->coefficients && !s.lignes.empty())
+        s.bilan = bilanStandards(s.lignes, s.concentrations, s.lectures, *gui->coefficients,
+                                 gui->transformation);
+    return s;
+}
+
+const StandardRecalcule* figuresDeLigne(const Standards& s, int ligne)
+{
+    if (!s.bilan) return nullptr;
+    for (const StandardRecalcule& r : s.bilan->standards)
+        if (r.ligne == ligne) return &r;
+    return nullptr;
+}
+
+bool ligneRemplie(Tableau* t, int ligne)
+{
+    for (int c = 1; c <= t->getNbColonne(); ++c)
+        if (t->getValeur(ligne, c)) return true;
+    return false;
+}
+
+std::string cellule(Tableau* t, int ligne, int colonne, std::string (*format)(double))
+{
+    const double* v = t->getValeur(ligne, colonne);
+    return v ? format(*v) : std::string();
+}
+
+// The fit as a person checks it: degree, transformation, each coefficient
+// with every digit of its double, then R² and the acceptance summary.
+std::vector<std::string> lignesFit(StdGui* gui, const Standards& s)
+{
+    if (!gui->coefficients) return {"No fit."};
+    const Vecteur& b = *gui->coefficients;
+    std::vector<std::string> lignes;
+    lignes.push_back("Fitting degree " + std::to_string(b.taille - 1) +
+                     "; transformation: " + nomTransformation(gui->transformation));
+    for (int k = 0; k < b.taille; ++k) {
+        char texte[64];
+        std::snprintf(texte, sizeof texte, "a%d= %.17g", k, b.valeurs[k]);
+        lignes.push_back(texte);
+    }
+    if (s.bilan)
+        for (const std::string& l : lignesBilan(*s.bilan)) lignes.push_back(l);
+    return lignes;
+}
+
+TableRapport tableStandards(StdGui* gui, const Standards& s)
+{
+    Tableau* t = gui->tableau;
+    const bool transformee = gui->transformation != 0;
+    TableRapport table;
+    table.legende = "Standards";
+    table.titres = {"Row", sansEspaces(t->titreColonne(1)), sansEspaces(t->titreColonne(2))};
+    if (transformee) table.titres.push_back("Concentration");
+    table.titres.insert(table.titres.end(), {"Back-calculated", "Deviation %", "Outside limits"});
+    for (size_t i = 0; i < s.lignes.size(); ++i) {
+        std::vector<std::string> r = {std::to_string(s.lignes[i]), texteExact(s.concentrations[i]),
+                                      texteExact(s.lectures[i])};
+        const StandardRecalcule* f = figuresDeLigne(s, s.lignes[i]);
+        if (transformee) r.push_back(f ? texteG(f->naturelle) : "");
+        if (f) {
+            r.push_back(texteG(transformee ? f->naturelleRecalculee : f->recalcule));
+            r.push_back(texteDeviation(*f));
+            r.push_back(f->horsLimite ? "yes" : "");
+        }
+        table.lignes.push_back(r);
+        table.marquees.push_back(f && f->horsLimite);
+    }
+    return table;
+}
+
+bool extrapolee(DataGui* d, int ligne)
+{
+    const double* lu = d->tableau->getValeur(ligne, 1);
+    return lu && d->plageLectures && d->plageLectures->exclut(*lu);
+}
+
+TableRapport tableInconnus(DataGui* d)
+{
+    Tableau* t = d->tableau;
+    TableRapport table;
+    table.legende = "Unknowns";
+    table.titres.push_back("Row");
+    for (int c = 1; c <= t->getNbColonne(); ++c) table.titres.push_back(sansEspaces(t->titreColonne(c)));
+    table.titres.push_back("Extrapolated");
+    for (int r = 1; r <= t->getNbLigne(); ++r) {
+        if (!ligneRemplie(t, r)) continue;
+        std::vector<std::string> ligne = {std::to_string(r), cellule(t, r, 1, texteExact)};
+        for (int c = 2; c <= t->getNbColonne(); ++c) ligne.push_back(cellule(t, r, c, texteG));
+        ligne.push_back(extrapolee(d, r) ? "yes" : "");
+        table.lignes.push_back(ligne);
+        table.marquees.push_back(extrapolee(d, r));
+    }
+    return table;
+}
+
+// ------------------------------------------------------------ CSV
+
+std::vector<std::string> titresCsv(Tableau* t)
+{
+    std::vector<std::string> titres;
+    for (int c = 1; c <= t->getNbColonne(); ++c) titres.push_back(sansEspaces(t->titreColonne(c)));
+    return titres;
+}
+
+// Below a blank line: one field a line for the texts, name and number for
+// the figures, which a spreadsheet then reads as numbers.
+void ajouterFitCsv(Lignes& lignes, StdGui* gui, const Standards& s)
+{
+    lignes.push_back({});
+    if (!gui->coefficients) {
+        lignes.push_back({"No fit"});
+        return;
+    }
+    const Vecteur& b = *gui->coefficients;
+    lignes.push_back({"Degree", std::to_string(b.taille - 1)});
+    lignes.push_back({"Transformation", nomTransformation(gui->transformation)});
+    for (int k = 0; k < b.taille; ++k) lignes.push_back({"a" + std::to_string(k), texteExact(b.valeurs[k])});
+    if (!s.bilan) return;
+    lignes.push_back({"R²", texteExact(s.bilan->r2)});
+    const std::vector<std::string> bilan = lignesBilan(*s.bilan);
+    for (size_t i = 1; i < bilan.size(); ++i) lignes.push_back({bilan[i]});
+}
+
+// ------------------------------------------------------------ files
+
+bool ecrire(const std::string& chemin, const std::vector<unsigned char>& octets)
+{
+    if (!octets.empty() && remplacerFichier(chemin, octets)) return true;
+    alerte("FILE ERROR");
+    return false;
+}
+
+bool ecrire(const std::string& chemin, const std::string& texte)
+{
+    return ecrire(chemin, std::vector<unsigned char>(texte.begin(), texte.end()));
+}
+
+bool finitPar(const std::string& nom, const std::string& fin)
+{
+    if (nom.size() < fin.size()) return false;
+    for (size_t i = 0; i < fin.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(nom[nom.size() - fin.size() + i])) != fin[i]) return false;
+    return true;
+}
+
+// The save dialog of one export: its file type, and a name made from the
+// window's file (or `defaut`) that the user can keep.
+DemandeFichier demandeExport(const char* titre, const char* nomFiltre, const char* extension,
+                             const std::string& fichier, const char* defaut)
+{
+    DemandeFichier d;
+    d.enregistrer = true;
+    d.titre = titre;
+    d.nomFiltre = nomFiltre;
+    d.motif = std::string("*") + extension;
+    d.extension = extension;
+    std::string base = defaut;
+    if (!fichier.empty()) {
+        d.dossier = dossierDe(fichier);
+        base = std::filesystem::u8path(fichier).stem().u8string();
+    }
+    d.nomPropose = base + extension;
+    return d;
+}
+
+DemandeFichier demandeRapport(const std::string& fichier, const char* defaut)
+{
+    return demandeExport("Export report", "PDF documents", ".pdf", fichier, defaut);
+}
+
+DemandeFichier demandeCsv(const std::string& fichier, const char* defaut)
+{
+    return demandeExport("Export CSV", "CSV files", ".csv", fichier, defaut);
+}
+
+std::string titreRapport(const std::string& fichier)
+{
+    if (fichier.empty()) return "Standard curve";
+    return std::filesystem::u8path(fichier).filename().u8string();
+}
+
+} // namespace
+
+// ------------------------------------------------------------ contents
+
+ContenuRapport contenuRapport(StdGui* gui)
+{
+    ContenuRapport c;
+    c.titre = titreRapport(gui->fichier);
+    c.dateHeure = dateHeureLocale();
+    c.version = STDCURVE_VERSION;
+    c.graphe = gui->graphe;
+    const Standards s = lireStandards(gui);
+    c.lignesFit = lignesFit(gui, s);
+    c.tables.push_back(tableStandards(gui, s));
+    return c;
+}
+
+ContenuRapport contenuRapport(DataGui* d)
+{
+    ContenuRapport c = contenuRapport(d->standards);
+    c.tables.push_back(tableInconnus(d));
+    return c;
+}
+
+std::string csvStandards(StdGui* gui)
+{
+    Tableau* t = gui->tableau;
+    const Standards s = lireStandards(gui);
+    Lignes lignes;
+    lignes.push_back(titresCsv(t));
+    lignes.back().insert(lignes.back().end(), {"Back-calculated", "Deviation %", "Outside limits"});
+    for (int r = 1; r <= t->getNbLigne(); ++r) {
+        if (!ligneRemplie(t, r)) continue;
+        std::vector<std::string> ligne;
+        for (int c = 1; c <= t->getNbColonne(); ++c) ligne.push_back(cellule(t, r, c, texteExact));
+        if (const StandardRecalcule* f = figuresDeLigne(s, r)) {
+            ligne.push_back(texteExact(f->recalcule));
+            ligne.push_back(f->deviation ? texteExact(*f->deviation) : "");
+            ligne.push_back(f->horsLimite ? "yes" : "no");
+        }
+        lignes.push_back(ligne);
+    }
+    ajouterFitCsv(lignes, gui, s);
+    return texteCsv(lignes, separateurChamps());
+}
+
+std::string csvInconnus(DataGui* d)
+{
+    Tableau* t = d->tableau;
+    Lignes lignes;
+    lignes.push_back(titresCsv(t));
+    lignes.back().push_back("Extrapolated");
+    for (int r = 1; r <= t->getNbLigne(); ++r) {
+        if (!ligneRemplie(t, r)) continue;
+        std::vector<std::string> ligne;
+        for (int c = 1; c <= t->getNbColonne(); ++c) ligne.push_back(cellule(t, r, c, texteExact));
+        ligne.push_back(extrapolee(d, r) ? "yes" : "no");
+        lignes.push_back(ligne);
+    }
+    ajouterFitCsv(lignes, d->standards, lireStandards(d->standards));
+    return texteCsv(lignes, separateurChamps());
+}
+
+// ------------------------------------------------------------ the menus' actions
+
+bool exporterRapport(StdGui* gui, const std::string& chemin)
+{
+    return !chemin.empty() && ecrire(chemin, rapportPdf(contenuRapport(gui)));
+}
+
+bool exporterRapport(DataGui* d, const std::string& chemin)
+{
+    return !chemin.empty() && ecrire(chemin, rapportPdf(contenuRapport(d)));
+}
+
+bool exporterCsv(StdGui* gui, const std::string& chemin)
+{
+    return !chemin.empty() && ecrire(chemin, csvStandards(gui));
+}
+
+bool exporterCsv(DataGui* d, const std::string& chemin)
+{
+    return !chemin.empty() && ecrire(chemin, csvInconnus(d));
+}
+
+bool exporterGraphe(StdGui* gui, const std::string& chemin)
+{
+    if (chemin.empty()) return false;
+    if (finitPar(chemin, ".pdf")) return ecrire(chemin, graphePdf(gui->graphe, titreRapport(gui->fichier)));
+    return ecrire(chemin, png(imageAgrandie(gui->graphe, 2)));
+}
+
+void ajouterMenusExport(StdGui* gui)
+{
+    Fl_Menu_Bar* m = gui->menuBar;
+    m->add("File/Export report\xE2\x80\xA6", FL_COMMAND + 'e', exportReportCb, gui);
+    m->add("File/Export CSV\xE2\x80\xA6", 0, exportCsvCb, gui);
+    m->add("File/Print\xE2\x80\xA6", FL_COMMAND + 'p', printCb, gui);
+    m->add("Graph/Export plot\xE2\x80\xA6", 0, exportPlotCb, gui);
+}
+
+void ajouterMenusExport(DataGui* d)
+{
+    Fl_Menu_Bar* m = d->menuBar;
+    m->add("File/Export report\xE2\x80\xA6", FL_COMMAND + 'e', exportReportDataCb, d);
+    m->add("File/Export CSV\xE2\x80\xA6", 0, exportCsvDataCb, d);
+    m->add("File/Print\xE2\x80\xA6", FL_COMMAND + 'p', printDataCb, d);
+}
+
+void exportReportCb(Fl_Widget*, void* data)
+{
+    StdGui* gui = static_cast<StdGui*>(data);
+    exporterRapport(gui, choisirFichier(demandeRapport(gui->fichier, "standard-curve")));
+}
+
+void exportCsvCb(Fl_Widget*, void* data)
+{
+    StdGui* gui = static_cast<StdGui*>(data);
+    exporterCsv(gui, choisirFichier(demandeCsv(gui->fichier, "standards")));
+}
+
+void printCb(Fl_Widget*, void* data)
+{
+    imprimerRapport(contenuRapport(static_cast<StdGui*>(data)));
+}
+
+// A PNG unless the name the user gives ends in ".pdf".
+void exportPlotCb(Fl_Widget*, void* data)
+{
+    StdGui* gui = static_cast<StdGui*>(data);
+    DemandeFichier d = demandeExport("Export plot", "PNG images", ".png", gui->fichier, "plot");
+    exporterGraphe(gui, choisirFichier(d));
+}
+
+void exportReportDataCb(Fl_Widget*, void* data)
+{
+    DataGui* d = static_cast<DataGui*>(data);
+    exporterRapport(d, choisirFichier(demandeRapport(d->fichier, "unknowns")));
+}
+
+void exportCsvDataCb(Fl_Widget*, void* data)
+{
+    DataGui* d = static_cast<DataGui*>(data);
+    exporterCsv(d, choisirFichier(demandeCsv(d->fichier, "unknowns")));
+}
+
+void printDataCb(Fl_Widget*, void* data)
+{
+    imprimerRapport(contenuRapport(static_cast<DataGui*>(data)));
+}
