@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,28 +20,34 @@ namespace {
 
 void construireMenu(StdGui* gui)
 {
-    Fl_Menu_Item menu[20];
+    Fl_Menu_Item menu[24];
     std::memset(menu, 0, sizeof menu);
-    auto item = [&](int i, const char* texte, Fl_Callback* cb) {
+    auto item = [&](int i, const char* texte, Fl_Callback* cb, int raccourci = 0, int drapeaux = 0) {
         menu[i].text = texte;
         menu[i].callback_ = cb;
         menu[i].user_data_ = gui;
+        menu[i].shortcut_ = raccourci;
+        menu[i].flags = drapeaux;
     };
     menu[0].text = "File";            menu[0].flags = FL_SUBMENU;
-    item(1, "Read", readStandardFileCb);
-    item(2, "Save", saveStandardFileCb);
+    item(1, "Read", readStandardFileCb, FL_CTRL + 'o');
+    item(2, "Save", saveStandardFileCb, FL_CTRL + 's');
     menu[4].text = "Edition";         menu[4].flags = FL_SUBMENU;
-    item(5, "Copy", copierStandardCb);
-    item(6, "Paste", collerStandardCb);
-    menu[8].text = "Graph";           menu[8].flags = FL_SUBMENU;
-    item(9, "X axis", axeXCb);
-    item(10, "Y axis", axeYCb);
-    item(11, "Reset axis position", resetAxePositionCb);
-    menu[13].text = "Transformation"; menu[13].flags = FL_SUBMENU;
-    item(14, "Log 10 ", transformationLog10);
-    item(15, "Ln", transformationLn);
-    item(16, "1/Data", transformationInverse);
-    item(17, "No transformation", noTransformation);
+    item(5, "Undo", annulerStandardCb, FL_CTRL + 'z');
+    item(6, "Redo", refaireStandardCb, FL_CTRL + 'y', FL_MENU_DIVIDER);
+    item(7, "Cut", couperStandardCb, FL_CTRL + 'x');
+    item(8, "Copy", copierStandardCb, FL_CTRL + 'c');
+    item(9, "Paste", collerStandardCb, FL_CTRL + 'v', FL_MENU_DIVIDER);
+    item(10, "Select all", toutSelectionnerStandardCb, FL_CTRL + 'a');
+    menu[12].text = "Graph";          menu[12].flags = FL_SUBMENU;
+    item(13, "X axis", axeXCb);
+    item(14, "Y axis", axeYCb);
+    item(15, "Reset axis position", resetAxePositionCb);
+    menu[17].text = "Transformation"; menu[17].flags = FL_SUBMENU;
+    item(18, "Log 10 ", transformationLog10);
+    item(19, "Ln", transformationLn);
+    item(20, "1/Data", transformationInverse);
+    item(21, "No transformation", noTransformation);
     gui->menuBar->copy(menu);
 }
 
@@ -167,6 +174,7 @@ StdGui::StdGui()
     tableau->setEditable(3, false);
     tableau->callback(tableauCb, this);
     tableau->callbackEffacement(standardsEffacesCb, this);
+    suivreHistorique(menuBar, tableau);
 
     coefficients = nullptr;
     degre = 1;
@@ -286,6 +294,26 @@ void copierStandardCb(Fl_Widget*, void* data)
     static_cast<StdGui*>(data)->tableau->copier();
 }
 
+void couperStandardCb(Fl_Widget*, void* data)
+{
+    static_cast<StdGui*>(data)->tableau->couper();
+}
+
+void toutSelectionnerStandardCb(Fl_Widget*, void* data)
+{
+    static_cast<StdGui*>(data)->tableau->toutSelectionner();
+}
+
+void annulerStandardCb(Fl_Widget*, void* data)
+{
+    static_cast<StdGui*>(data)->tableau->annuler();
+}
+
+void refaireStandardCb(Fl_Widget*, void* data)
+{
+    static_cast<StdGui*>(data)->tableau->refaire();
+}
+
 // The toolkit turns Escape into the window's close; here it would end the
 // program and lose every unsaved standard.
 void fermerStandardCb(Fl_Widget*, void* data)
@@ -356,6 +384,28 @@ void montrerConcentrations(StdGui* gui, const char* titre)
     gui->graphe->redraw();
 }
 
+const char* titreConcentrations(int kind)
+{
+    return kind == 0 ? "Concentration" : transformationDeCode(kind).titre;
+}
+
+// The window under a transformation kind: the values are already rewritten.
+void passerA(StdGui* gui, int kind)
+{
+    gui->transformation = kind;
+    montrerConcentrations(gui, titreConcentrations(kind));
+}
+
+// Rewrites the concentrations as one step of the grid's history, whose undo
+// and redo bring the window's kind back with the values.
+void reecrireEnUneEtape(StdGui* gui, int avant, int apres, const std::function<double(double)>& f)
+{
+    gui->tableau->modifierEnUneEtape(
+        [gui, &f] { reecrireConcentrations(gui->tableau, f); },
+        [gui, avant, apres](bool annulee) { passerA(gui, annulee ? avant : apres); });
+    passerA(gui, apres);
+}
+
 void transformer(StdGui* gui, int code)
 {
     if (gui->transformation != 0) {
@@ -367,18 +417,14 @@ void transformer(StdGui* gui, int code)
         alerte(tr.message);
         return;
     }
-    gui->transformation = code;
-    reecrireConcentrations(gui->tableau, tr.aller);
-    montrerConcentrations(gui, tr.titre);
+    reecrireEnUneEtape(gui, 0, code, tr.aller);
 }
 
 void detransformer(StdGui* gui)
 {
     if (gui->transformation == 0) return;
     const int kind = gui->transformation;
-    reecrireConcentrations(gui->tableau, [kind](double v) { return concentrationNaturelle(kind, v); });
-    gui->transformation = 0;
-    montrerConcentrations(gui, "Concentration");
+    reecrireEnUneEtape(gui, kind, 0, [kind](double v) { return concentrationNaturelle(kind, v); });
 }
 
 } // namespace
@@ -443,10 +489,13 @@ Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t)
 
 void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
 {
-    if (!chemin.empty() && lireFichierStandard(chemin, gui->tableau) == Lecture::Refusee) {
+    const Lecture lecture = chemin.empty() ? Lecture::Inaccessible : lireFichierStandard(chemin, gui->tableau);
+    if (lecture == Lecture::Refusee) {
         alerte("FILE ERROR");
         return;
     }
+    // Undo must not bring back cells of the assay the file replaced.
+    if (lecture == Lecture::Lue) gui->tableau->viderHistorique();
     // Read, cancelled or unreadable alike: the fit no longer matches what is shown.
     effacerFit(gui);
     gui->graphe->suivreStandards();

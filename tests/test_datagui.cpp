@@ -65,22 +65,28 @@ TEST(DataGuiFenetre, BuiltAsTheOpenerExpectsIt)
 TEST(DataGuiFenetre, MenuItemsCarryTheWindow)
 {
     DataGui d;
-    struct Attendu { const char* texte; int flags; Fl_Callback* cb; };
+    struct Attendu { const char* texte; int flags; Fl_Callback* cb; int raccourci; };
     const Attendu attendu[] = {
-        {"File", FL_SUBMENU, nullptr}, {"Read", 0, readDataFileCb}, {"Save", 0, saveDataFileCb},
-        {"Close", 0, closeDataGui}, {nullptr, 0, nullptr},
-        {"Edition", FL_SUBMENU, nullptr}, {"Copy", 0, copyDataCb}, {"Paste", 0, pasteDataCb},
-        {nullptr, 0, nullptr}, {nullptr, 0, nullptr}};
+        {"File", FL_SUBMENU, nullptr, 0}, {"Read", 0, readDataFileCb, FL_CTRL + 'o'},
+        {"Save", 0, saveDataFileCb, FL_CTRL + 's'}, {"Close", 0, closeDataGui, 0},
+        {nullptr, 0, nullptr, 0},
+        {"Edition", FL_SUBMENU, nullptr, 0},
+        {"Undo", FL_MENU_INACTIVE, undoDataCb, FL_CTRL + 'z'},
+        {"Redo", FL_MENU_DIVIDER | FL_MENU_INACTIVE, redoDataCb, FL_CTRL + 'y'},
+        {"Cut", 0, cutDataCb, FL_CTRL + 'x'}, {"Copy", 0, copyDataCb, FL_CTRL + 'c'},
+        {"Paste", FL_MENU_DIVIDER, pasteDataCb, FL_CTRL + 'v'},
+        {"Select all", 0, selectAllDataCb, FL_CTRL + 'a'},
+        {nullptr, 0, nullptr, 0}, {nullptr, 0, nullptr, 0}};
     const Fl_Menu_Item* menu = d.menuBar->menu();
-    ASSERT_EQ(d.menuBar->size(), 10);
-    for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(d.menuBar->size(), 14);
+    for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(i + 1);
         if (attendu[i].texte) EXPECT_STREQ(menu[i].text, attendu[i].texte);
         else EXPECT_EQ(menu[i].text, nullptr);
         EXPECT_EQ(menu[i].flags, attendu[i].flags);
         EXPECT_EQ(menu[i].callback_, attendu[i].cb);
         EXPECT_EQ(menu[i].user_data_, attendu[i].cb ? &d : nullptr);
-        EXPECT_EQ(menu[i].shortcut_, 0);
+        EXPECT_EQ(menu[i].shortcut_, attendu[i].raccourci);
     }
 }
 
