@@ -179,7 +179,9 @@ int Cellule::traiterKeyEvent()
     if (remplacer) {
         // The first character typed since the focus came replaces the content.
         remplacer = false;
+        const std::optional<double> validee = valeurValidee;
         effacerValeur();
+        valeurValidee = validee;
     }
     ajouterCaractere(c);
     return 1;
@@ -234,10 +236,11 @@ void Cellule::backSpace()
 
 void Cellule::updateNumerique()
 {
-    valeurAvantValidation = valeur ? std::optional<double>(*valeur) : std::nullopt;
+    valeurAvantValidation = valeurValidee;
     if (texte.empty()) {
         delete valeur;
         valeur = nullptr;
+        valeurValidee.reset();
     } else {
         // strtod follows the locale, and ignores whatever trails the number.
         setValeur(std::strtod(texte.c_str(), nullptr));
@@ -269,6 +272,7 @@ void Cellule::setValeur(double v)
 {
     if (valeur == nullptr) valeur = new double;
     *valeur = v;
+    valeurValidee = v;
     char tampon[64];
     std::snprintf(tampon, sizeof tampon, "%g", v);
     texte = tampon;
@@ -279,6 +283,7 @@ void Cellule::effacerValeur()
 {
     delete valeur;
     valeur = nullptr;
+    valeurValidee.reset();
     texte.clear();
 }
 
@@ -1039,11 +1044,13 @@ void Tableau::editerCouranteEnPlace()
     d->editerEnPlace();
 }
 
-// The data cell of this grid that is being typed into, if any.
+// The data cell of this grid that holds characters typed since it took the
+// focus or was last committed (or is edited in place), if any.
 Cellule* Tableau::celluleEditee()
 {
     Cellule* c = dynamic_cast<Cellule*>(Fl::focus());
-    return c != nullptr && c->parent() == this && c->edition ? c : nullptr;
+    const bool tapee = c != nullptr && c->edition && (!c->remplacer || c->enPlace);
+    return tapee && c->parent() == this ? c : nullptr;
 }
 
 void Tableau::terminerSaisieEnCours()

@@ -60,7 +60,10 @@ public:
     // move the cursor, which sits before character positionCurseur.
     bool enPlace = false;
     std::size_t positionCurseur = 0;
-    // The number the cell held before its last commit: what Undo gives back.
+    // The number as last committed or written by the program, which typing
+    // over it does not change; and the one the last commit replaced, which
+    // Undo gives back.
+    std::optional<double> valeurValidee;
     std::optional<double> valeurAvantValidation;
 
     Cellule(int x, int y, int w, int h, const char* label = nullptr);
