@@ -6,8 +6,8 @@
 
 int main(int argc, char** argv)
 {
-    Fl_Double_Window fenetre(800, 700, " Standard curve");
-    new Fl_Box(0, 0, 800, 700, "Standard curve");
+    Fl_Double_Window fenetre(800, 720, " Standard curve");
+    new Fl_Box(0, 0, 800, 720, "Standard curve");
     fenetre.end();
     fenetre.show(argc, argv);
     return Fl::run();

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv)
 {
-    Fl_Double_Window fenetre(800, 700, " Standard curve");
+    Fl_Double_Window fenetre(800, 720, " Standard curve");
     fenetre.end();
     fenetre.show(argc, argv);
     return Fl::run();

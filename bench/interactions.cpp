@@ -166,7 +166,7 @@ std::vector<std::string> alertes;
 void installerDialogues()
 {
     fonctionAlerte = [](const char* message) { alertes.push_back(message); };
-    fonctionChoixFichier = [](int) { return cheminChoisi; };
+    fonctionChoixFichier = [](const DemandeFichier&) { return cheminChoisi; };
 }
 
 // A fresh folder for the files, removed with its content.
@@ -358,7 +358,7 @@ void lireFichier(benchmark::State& state)
     {
         Fenetre source;    // the program saves the file it reads back
         remplirPourFichier(source.grille());
-        ecrireFichierStandard(cheminChoisi, source.grille());
+        ecrireFichierStandard(cheminChoisi, source.grille(), 0);
     }
     std::unique_ptr<Fenetre> f;
     mesurer(state,

@@ -55,5 +55,5 @@ add_library(fltk STATIC IMPORTED GLOBAL)
 set_target_properties(fltk PROPERTIES
   IMPORTED_LOCATION ${fltk_binaire}/lib/libfltk.a
   INTERFACE_INCLUDE_DIRECTORIES "${fltk_source};${fltk_binaire}"
-  INTERFACE_LINK_LIBRARIES "ole32;uuid;comctl32;gdi32;ws2_32;winspool;comdlg32")
+  INTERFACE_LINK_LIBRARIES "ole32;uuid;comctl32;gdi32;ws2_32;winspool;comdlg32;shell32")
 add_dependencies(fltk fltk_windows)

@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the file-reader fuzzers: valid files of both
 formats and broken ones (wrong magic, cut records, cells outside the grid,
-unknown kinds). Usage: graines.py FOLDER (creates FOLDER/standard and FOLDER/data)."""
+unknown kinds). A standard file's byte 15 tells its transformation: 0 (files
+written before it did), 1 none to 4 reciprocal, anything else unknown.
+Usage: graines.py FOLDER (creates FOLDER/standard and FOLDER/data)."""
 import math
 import os
 import struct
 import sys
 
 ENTETE_STANDARD = b"STANDARD CURBE\0\0"
+
+
+def entete_standard(transformation):
+    return ENTETE_STANDARD[:15] + bytes([transformation])
+
 MAGIE_DATA = b"DATA____FILE___\0"
 
 
@@ -33,6 +40,11 @@ STANDARD = {
     "entete_15": ENTETE_STANDARD[:15],
     "entete_coupee": ENTETE_STANDARD[:9],
     "fichier_data": MAGIE_DATA + b"\0" + CINQ,
+    "sans_transformation": entete_standard(1) + CINQ,
+    "ln": entete_standard(2) + cellules((0.0, 1, 1), (2.302585, 2, 1), (0.1, 1, 2), (0.5, 2, 2)),
+    "inverse": entete_standard(4) + INHABITUELLES,
+    "transformation_inconnue": entete_standard(9) + CINQ,
+    "transformation_255": entete_standard(255) + HORS_GRILLE,
 }
 
 DATA = {

@@ -1,6 +1,7 @@
 // Any bytes as a standard file, read into a standards grid of 15 rows and 3
-// columns. Besides what the sanitizers catch: the grid keeps its columns and
-// grows only to a row the file fills, and a refused file writes no cell.
+// columns that holds one value. Besides what the sanitizers catch: the grid
+// keeps its columns and grows only to a row the file fills, a refused file
+// changes no cell, and only a file read tells a transformation, a kind code.
 #include "entree.h"
 #include "stdgui.h"
 #include "tableau.h"
@@ -10,8 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* octets, std::size_t ta
     Tableau t(2, 32, 402, 496);
     t.addLigne(5);
     t.addColonne(1);
-    const Lecture l = lireFichierStandard(ecrireEntree(octets, taille), &t);
+    t.setValeur(1, 1, 42);
+    const LectureStandard l = lireFichierStandard(ecrireEntree(octets, taille), &t);
+    if (l.transformation && (*l.transformation < 0 || *l.transformation > 3)) __builtin_trap();
     if (!formeApresLecture(t, 15, 3)) __builtin_trap();
-    if (l != Lecture::Lue && cellulesRemplies(t) != 0) __builtin_trap();
+    if (l.statut != Lecture::Lue) {
+        if (l.transformation || cellulesRemplies(t) != 1 || *t.getValeur(1, 1) != 42) __builtin_trap();
+    }
     return 0;
 }

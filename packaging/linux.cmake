@@ -78,9 +78,11 @@ reciprocals; standards and unknowns are saved to files and exchanged with
 spreadsheets through the clipboard.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The toolkit's native file dialog is GTK 2's, loaded when the dialog opens;
+# without it the toolkit's own chooser serves.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libgtk2.0-0)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://stdcurve.org/)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

@@ -3,18 +3,27 @@ racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
-paquets=(build-essential cmake pkg-config libfltk1.3-dev libgtest-dev python3
-         xvfb xauth x11-utils xdotool xclip imagemagick fonts-dejavu-core locales
+# Building and running the program (scripts/run): the native file dialog
+# uses GTK 2 where it is installed, xdpyinfo tells whether a display answers.
+paquets=(build-essential cmake pkg-config libfltk1.3-dev librsvg2-bin libgtk2.0-0 x11-utils)
+# Running it without a display: a virtual X server, its fonts, a screenshot.
+paquets_sans_ecran=(xvfb xdotool imagemagick fonts-dejavu-core)
+# The tests (scripts/test) need the rest.
+paquets_test=(libgtest-dev python3 xauth xclip locales
+              acl                   # setfacl and getfacl: saves keep a file's access control list
          clang libclang-rt-dev     # clang and libFuzzer's runtime, for the file-reader fuzzers
          libbenchmark-dev libxcb1-dev     # scripts/bench: Google Benchmark, and the X client that times the first frame
-         librsvg2-bin file dpkg-dev lintian desktop-file-utils appstream
-         shared-mime-info libglib2.0-bin    # the icons, the Debian package and its checks
+         file dpkg-dev lintian desktop-file-utils appstream
+         shared-mime-info libglib2.0-bin    # the Debian package and its checks
          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest nsis
          wine wine64)              # the Windows program: cross-built, tested under Wine, packaged
 
+# installer_manquants [PACKAGE...]: installs those that are missing; without
+# a name, every package of the three lists.
 installer_manquants() {
-    local manquants=()
-    for p in "${paquets[@]}"; do
+    local voulus=("$@") manquants=()
+    [ $# -eq 0 ] && voulus=("${paquets[@]}" "${paquets_sans_ecran[@]}" "${paquets_test[@]}")
+    for p in "${voulus[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
             || manquants+=("$p")
     done

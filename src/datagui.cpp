@@ -3,12 +3,11 @@
 #include "datagui.h"
 
 #include "dialogue.h"
-#include "matrice.h"
+#include "figures.h"
 #include "plateforme.h"
-#include "stdgui.h"
 #include "tableau.h"
 
-#include <FL/Fl_File_Chooser.H>
+#include <FL/filename.H>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +71,7 @@ DataGui::DataGui()
     menuBar = new BarreMenu(0, 0, 510, 30);
     tableau = new Tableau(0, 32, 510, 650);
     tableau->callback(dataTableCb, this);
+    tableau->callbackEffacement(inconnusEffacesCb, this);
     fenetre->end();
     fenetre->resizable(tableau);
     fenetre->callback(closeDataGui, this);
@@ -168,9 +168,18 @@ void DataGui::signalerExtrapolation(int ligne, double lu)
     }
 }
 
+// The grid tells of commits that changed a cell only.
 void dataTableCb(Fl_Widget*, void* data)
 {
-    static_cast<DataGui*>(data)->calculation();
+    DataGui* d = static_cast<DataGui*>(data);
+    marquerModifie(d, true);
+    d->calculation();
+}
+
+// Emptied cells compute nothing: a row without a read value keeps its results.
+void inconnusEffacesCb(Fl_Widget*, void* data)
+{
+    marquerModifie(static_cast<DataGui*>(data), true);
 }
 
 void mettreAJourTitre(DataGui* d)
@@ -187,7 +196,20 @@ void marquerModifie(DataGui* d, bool modifie)
 
 void closeDataGui(Fl_Widget*, void* data)
 {
-    static_cast<DataGui*>(data)->fenetre->hide();
+    DataGui* d = static_cast<DataGui*>(data);
+    // What is being typed is a change too.
+    validerCelluleEditee(d->fenetre);
+    if (peutAbandonnerInconnus(d)) d->fenetre->hide();
+}
+
+bool peutAbandonnerInconnus(DataGui* d)
+{
+    if (!d->modifie) return true;
+    switch (demanderAbandon("The unknowns were changed and not saved.")) {
+    case ReponseAbandon::Enregistrer: return enregistrerInconnus(d);
+    case ReponseAbandon::Abandonner: return true;
+    default: return false;
+    }
 }
 
 void copyDataCb(Fl_Widget*, void* data)
@@ -236,9 +258,9 @@ int colonneFacteur(int kind)
     return kind >= 1 && kind <= 3 ? 4 : 0;
 }
 
-// Where a cell of a file saved under another kind goes in the grid: the read
-// value and the factor, which the user typed, go where this grid keeps them;
-// the computed columns belong to the file's transformation and are left out.
+// Where a cell of a file goes in the grid: the read value and the factor,
+// which the user typed, go where this grid keeps them; the computed columns
+// belong to the fit the file was saved under and are left out.
 int colonneTraduite(int colonne, int kindFichier, int kindGrille)
 {
     if (colonne == 1) return 1;
@@ -254,16 +276,13 @@ LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrill
     if (!f) return {Lecture::Inaccessible, std::nullopt};
     LectureData l = {Lecture::Refusee, std::nullopt};
     if (lireEntete(f, magieData, LONGUEUR_MAGIE, LONGUEUR_MAGIE)) {
+        viderCellules(t);
         const int octet = std::fgetc(f);
         if (octet == EOF) {
             l.statut = Lecture::Lue;    // nothing after the magic: no kind, no cell
         } else {
             l = {Lecture::Lue, octet};
-            if (octet == kindGrille) {
-                lireCellules(f, t);
-            } else {
-                lireCellules(f, t, [&](int c) { return colonneTraduite(c, octet, kindGrille); });
-            }
+            lireCellules(f, t, [&](int c) { return colonneTraduite(c, octet, kindGrille); });
         }
     }
     std::fclose(f);
@@ -278,32 +297,84 @@ Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind)
     return {remplacerFichier(chemin, octets), omises};
 }
 
+bool estFichierData(const std::string& chemin)
+{
+    std::FILE* f = ouvrirFichier(chemin, "rb");
+    if (!f) return false;
+    const bool data = lireEntete(f, magieData, LONGUEUR_MAGIE, LONGUEUR_MAGIE);
+    std::fclose(f);
+    return data;
+}
+
+namespace {
+
+// The window now shows this file: its name goes in the title, and the next
+// dialogs open in its folder.
+void adopterFichier(DataGui* d, const std::string& chemin)
+{
+    d->fichier = chemin;
+    retenirDossier(chemin);
+    mettreAJourTitre(d);
+}
+
+} // namespace
+
+DemandeFichier demandeData(const DataGui* d, bool enregistrer)
+{
+    DemandeFichier demande;
+    demande.enregistrer = enregistrer;
+    demande.titre = enregistrer ? "Save unknowns" : "Read unknowns";
+    demande.nomFiltre = "Unknowns";
+    demande.motif = "*.unknowns";
+    demande.extension = ".unknowns";
+    if (enregistrer && !d->fichier.empty()) {
+        demande.dossier = dossierDe(d->fichier);
+        demande.nomPropose = fl_filename_name(d->fichier.c_str());
+    }
+    return demande;
+}
+
 void ouvrirFichierData(DataGui* d, const std::string& chemin)
 {
     if (chemin.empty()) return;
     const LectureData l = lireFichierData(chemin, d->tableau, d->transformation);
     if (l.statut == Lecture::Refusee) alerte("FILE ERROR");
+    if (l.statut != Lecture::Lue) return;
+    adopterFichier(d, chemin);
+    marquerModifie(d, false);
     // Undo must not bring back unknowns the file replaced.
-    if (l.statut == Lecture::Lue) d->tableau->viderHistorique();
-    if (l.statut != Lecture::Lue || !l.kind || *l.kind == d->transformation) return;
+    d->tableau->viderHistorique();
     // The window stays with the fit it was opened for: the unknowns just read
-    // are computed with it, and the user is told their file said otherwise.
+    // are computed with it, and the user is told when their file said otherwise.
     d->calculation();
-    alerte("This file was saved under another transformation; results use the current fit.");
+    if (l.kind && *l.kind != d->transformation)
+        alerte("This file was saved under another transformation; results use the current fit.");
 }
 
-void sauverFichierData(DataGui* d, const std::string& chemin)
+bool sauverFichierData(DataGui* d, const std::string& chemin)
 {
-    if (chemin.empty()) return;
-    signalerSauvegarde(ecrireFichierData(chemin, d->tableau, d->transformation));
+    if (chemin.empty()) return false;
+    const Sauvegarde s = ecrireFichierData(chemin, d->tableau, d->transformation);
+    signalerSauvegarde(s);
+    if (s.ecrite) {
+        adopterFichier(d, chemin);
+        marquerModifie(d, false);
+    }
+    return s.ecrite;
+}
+
+bool enregistrerInconnus(DataGui* d)
+{
+    return sauverFichierData(d, choisirFichier(demandeData(d, true)));
 }
 
 void readDataFileCb(Fl_Widget*, void* data)
 {
-    ouvrirFichierData(static_cast<DataGui*>(data), choisirFichier(Fl_File_Chooser::SINGLE));
+    DataGui* d = static_cast<DataGui*>(data);
+    ouvrirFichierData(d, choisirFichier(demandeData(d, false)));
 }
 
 void saveDataFileCb(Fl_Widget*, void* data)
 {
-    sauverFichierData(static_cast<DataGui*>(data), choisirFichier(Fl_File_Chooser::CREATE));
+    enregistrerInconnus(static_cast<DataGui*>(data));
 }

@@ -7,8 +7,9 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Menu_Bar.H>
 
+#include "dialogue.h"
 #include "enregistrement.h"
-#include "matrice.h"
+#include "figures.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,7 +51,13 @@ void mettreAJourTitre(DataGui* d);
 void marquerModifie(DataGui* d, bool modifie);
 
 void dataTableCb(Fl_Widget* w, void* data);
+void inconnusEffacesCb(Fl_Widget* w, void* data);    // the Delete key emptied cells
+// The window's close button, File, Close and Escape: the window hides once
+// unsaved unknowns are saved or given up.
 void closeDataGui(Fl_Widget* w, void* data);
+// True when nothing unsaved would be lost, or the user saved it or chose to
+// discard it.
+bool peutAbandonnerInconnus(DataGui* d);
 void copyDataCb(Fl_Widget* w, void* data);
 void pasteDataCb(Fl_Widget* w, void* data);
 void cutDataCb(Fl_Widget* w, void* data);
@@ -65,16 +72,26 @@ struct LectureData {
 };
 // Reads a file into a grid laid out for transformation kind `kindGrille`,
 // whose columns, titles and editability stay as they are; the file's kind is
-// given back. A file of the grid's kind comes in cell for cell; from a file of
-// another kind (an unknown one, 4 to 255, included) only the read values and
-// the factors come in, to the grid's own columns for them.
+// given back. A file it takes first empties every cell of the grid; then only
+// the read values and the factors come in, to the grid's own columns for them,
+// whatever the file's kind (an unknown one, 4 to 255, included): the computed
+// columns are the window's fit's to fill.
 LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrille);
 Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind);
-// What "Read" and "Save" do with the chosen path; empty when cancelled.
-// Reading never changes the window's kind: a file saved under another kind
-// is computed with the window's fit, and the user is told.
+// True when the file starts with the data file's magic.
+bool estFichierData(const std::string& chemin);
+// What the file dialogs of "Read" and "Save" ask for: their title, the
+// unknowns' type, and for a save the window's file, folder and name.
+DemandeFichier demandeData(const DataGui* d, bool enregistrer);
+// What "Read" and "Save" do with the chosen path; empty when cancelled. After
+// a read or a save the window names the file in its title.
+// Reading never changes the window's kind: every row read is computed with the
+// window's fit, and the user is told when the file was saved under another kind.
+// Saving gives true when the file was written.
 void ouvrirFichierData(DataGui* d, const std::string& chemin);
-void sauverFichierData(DataGui* d, const std::string& chemin);
+bool sauverFichierData(DataGui* d, const std::string& chemin);
+// File, Save: asks for a path and saves there; true when written.
+bool enregistrerInconnus(DataGui* d);
 void readDataFileCb(Fl_Widget* w, void* data);
 void saveDataFileCb(Fl_Widget* w, void* data);
 

@@ -76,6 +76,15 @@ int encoderCellules(Tableau* t, std::vector<unsigned char>& octets)
     return omises;
 }
 
+void viderCellules(Tableau* t)
+{
+    for (int c = 1; c <= t->getNbColonne(); ++c) {
+        t->effacerColonne(c);
+        for (int r = 1; r <= t->getNbLigne(); ++r) t->trouverCellule(r, c)->avertir(nullptr);
+    }
+    t->redraw();
+}
+
 void lireCellules(std::FILE* f, Tableau* t, const std::function<int(int)>& colonneDansGrille)
 {
     unsigned char octets[TAILLE_ENREGISTREMENT];
@@ -105,16 +114,20 @@ void signalerSauvegarde(const Sauvegarde& s)
 // ------------------------------------------------------------ replacing a saved file, POSIX
 //
 // A file is replaced by renaming a completely written new one over it only
-// when the new file can carry the old one's owner, group and mode and no
-// other name shares the old one; otherwise the existing file is rewritten in
-// place, so that a colleague's group-writable file, a hard link or a file in
-// a folder where the user may not create files stays the file it was.
+// when the new file can carry the old one's owner, group, mode and extended
+// attributes and no other name shares the old one; otherwise the existing
+// file is rewritten in place, so that a colleague's group-writable file, a
+// hard link, a file shared through an access control list or one in a folder
+// where the user may not create files stays the file it was.
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -151,21 +164,41 @@ bool ecrireTout(int fd, const std::vector<unsigned char>& octets)
         if (n <= 0) return false;
         fait += static_cast<std::size_t>(n);
     }
-    return fsync(fd) == 0;
+    return true;
 }
 
 bool ecrireEtFermer(int fd, const std::vector<unsigned char>& octets)
 {
-    const bool ecrit = ecrireTout(fd, octets);
+    const bool ecrit = ecrireTout(fd, octets) && fsync(fd) == 0;
     return close(fd) == 0 && ecrit;
 }
 
-// Truncates the existing file and writes it anew: its inode, and with it its
-// owner, group, mode and other names, stay what they were.
+// Makes sure the disk holds room for `longueur` bytes before a byte of the
+// file changes. A reservation that fails part way gives back the length it added.
+bool reserver(int fd, off_t longueur)
+{
+    struct stat avant;
+    if (fstat(fd, &avant) != 0) return false;
+    if (longueur == 0 || posix_fallocate(fd, 0, longueur) == 0) return true;
+    struct stat apres;
+    if (fstat(fd, &apres) == 0 && apres.st_size > avant.st_size) {
+        if (ftruncate(fd, avant.st_size) != 0) return false;
+    }
+    return false;
+}
+
+// Writes over the existing file without truncating it first: the new length
+// is reserved, the old bytes overwritten, then the file is cut to the new
+// length. Its inode, and with it its owner, group, mode, attributes and other
+// names, stay what they were; a full disk leaves its old content whole.
 bool ecrireSurPlace(const std::string& cible, const std::vector<unsigned char>& octets)
 {
-    const int fd = open(cible.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    return fd >= 0 && ecrireEtFermer(fd, octets);
+    const int fd = open(cible.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const off_t longueur = static_cast<off_t>(octets.size());
+    const bool ecrit = reserver(fd, longueur) && ecrireTout(fd, octets)
+                       && ftruncate(fd, longueur) == 0 && fsync(fd) == 0;
+    return close(fd) == 0 && ecrit;
 }
 
 // Creates a file where none is, for a folder that cannot be synced.
@@ -185,11 +218,81 @@ mode_t modeNouveauFichier()
     return 0666 & ~masque;
 }
 
-// Gives the new file the old one's owner, group and mode, as far as the user
-// may; true when it now has all three.
-bool prendreIdentite(int fd, const struct stat& ancien)
+// A file's extended attributes, name and value: its access control list
+// (system.posix_acl_access), a security label, the user's own.
+using Attributs = std::vector<std::pair<std::string, std::string>>;
+
+// Asks for a list or a value of unknown size: its size first, then its bytes,
+// again if it grew in between. Empty for a file system that keeps no attributes.
+template <typename Lire>
+bool lireTaillee(Lire lire, std::string& octets)
+{
+    for (;;) {
+        const ssize_t taille = lire(nullptr, 0);
+        if (taille < 0) {
+            octets.clear();
+            return errno == ENOTSUP;
+        }
+        octets.resize(static_cast<std::size_t>(taille));
+        const ssize_t lu = lire(&octets[0], octets.size());
+        if (lu >= 0) {
+            octets.resize(static_cast<std::size_t>(lu));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+// The names in a list that the system gives as one string, each ended by a zero.
+std::vector<std::string> nomsDe(const std::string& liste)
+{
+    std::vector<std::string> noms;
+    for (std::size_t i = 0; i < liste.size(); i += noms.back().size() + 1)
+        noms.push_back(liste.c_str() + i);
+    return noms;
+}
+
+bool lireAttributs(const std::string& chemin, Attributs& attributs)
+{
+    std::string liste;
+    if (!lireTaillee([&](char* o, std::size_t n) { return listxattr(chemin.c_str(), o, n); }, liste))
+        return false;
+    for (const std::string& nom : nomsDe(liste)) {
+        std::string valeur;
+        if (!lireTaillee([&](char* o, std::size_t n) { return getxattr(chemin.c_str(), nom.c_str(), o, n); },
+                         valeur))
+            return false;
+        attributs.push_back({nom, valeur});
+    }
+    return true;
+}
+
+// Gives the new file exactly the old one's attributes: each of them, and none
+// that the folder gave it (a default access control list) and the old one lacks.
+bool prendreAttributs(int fd, const std::string& ancien)
+{
+    Attributs attributs;
+    if (!lireAttributs(ancien, attributs)) return false;
+    for (const auto& a : attributs)
+        if (fsetxattr(fd, a.first.c_str(), a.second.data(), a.second.size(), 0) != 0) return false;
+    std::string liste;
+    if (!lireTaillee([&](char* o, std::size_t n) { return flistxattr(fd, o, n); }, liste)) return false;
+    for (const std::string& nom : nomsDe(liste)) {
+        const bool ancienLeA = std::any_of(attributs.begin(), attributs.end(),
+                                           [&](const auto& a) { return a.first == nom; });
+        if (!ancienLeA && fremovexattr(fd, nom.c_str()) != 0) return false;
+    }
+    return true;
+}
+
+// Gives the new file the old one's owner, group, attributes and mode, as far
+// as the user may; true when it now has them all. The owner goes first, since
+// changing it drops some attributes, and the mode last, which the access
+// control list also sets.
+bool prendreIdentite(int fd, const struct stat& ancien, const std::string& cible)
 {
     if (fchown(fd, ancien.st_uid, ancien.st_gid) != 0 && errno != EPERM) return false;
+    if (!prendreAttributs(fd, cible)) return false;
     if (fchmod(fd, ancien.st_mode & 07777) != 0) return false;
     struct stat nouveau;
     return fstat(fd, &nouveau) == 0 && nouveau.st_uid == ancien.st_uid
@@ -204,7 +307,8 @@ enum class Renommage { Fait, Echoue, Impossible };
 // target, then syncs the folder so that the new name, not only the new
 // content, is on disk. Impossible when the folder cannot be synced, lets
 // the user create no file, or the new file cannot take the old one's
-// identity: the caller then writes in place, and nothing is left behind.
+// identity (owner, group, mode, every extended attribute): the caller then
+// writes in place, and nothing is left behind.
 Renommage remplacerParRenommage(const std::string& cible, const struct stat* ancien,
                                 const std::vector<unsigned char>& octets)
 {
@@ -219,7 +323,7 @@ Renommage remplacerParRenommage(const std::string& cible, const struct stat* anc
         close(fdDossier);
         return interdit ? Renommage::Impossible : Renommage::Echoue;
     }
-    const bool identite = ancien ? prendreIdentite(fd, *ancien)
+    const bool identite = ancien ? prendreIdentite(fd, *ancien, cible)
                                  : fchmod(fd, modeNouveauFichier()) == 0;
     Renommage r = Renommage::Impossible;
     if (!identite) close(fd);
@@ -271,8 +375,8 @@ bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char
 // puts it in the target's place, keeping the old file's attributes and
 // security, or MoveFileExW with write-through gives it the target's name when
 // there was no file. A file with other names (hard links), or one in a folder
-// where the user may create no file, is rewritten in place; a read-only file
-// keeps its content.
+// where the user may create no file, is rewritten in place, its new length
+// reserved first; a read-only file keeps its content.
 
 #include "plateforme.h"
 
@@ -286,11 +390,45 @@ std::wstring dossierDe(const std::wstring& chemin)
     return barre == std::wstring::npos ? std::wstring(L".") : chemin.substr(0, barre + 1);
 }
 
-bool ecrireEtFermer(HANDLE h, const std::vector<unsigned char>& octets)
+bool ecrire(HANDLE h, const std::vector<unsigned char>& octets)
 {
     DWORD ecrits = 0;
-    bool ok = WriteFile(h, octets.data(), static_cast<DWORD>(octets.size()), &ecrits, nullptr)
-              && ecrits == octets.size();
+    return WriteFile(h, octets.data(), static_cast<DWORD>(octets.size()), &ecrits, nullptr)
+           && ecrits == octets.size();
+}
+
+bool ecrireEtFermer(HANDLE h, const std::vector<unsigned char>& octets)
+{
+    bool ok = ecrire(h, octets);
+    ok = FlushFileBuffers(h) && ok;
+    return CloseHandle(h) && ok;
+}
+
+bool placerFin(HANDLE h, LONGLONG longueur)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = longueur;
+    return SetFilePointerEx(h, position, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+}
+
+// Extends the file to the new length before a byte of it changes, so that a
+// full disk refuses the save while the old content is whole.
+bool reserver(HANDLE h, LONGLONG longueur)
+{
+    LARGE_INTEGER taille;
+    if (!GetFileSizeEx(h, &taille)) return false;
+    return taille.QuadPart >= longueur || placerFin(h, longueur);
+}
+
+// Writes over the old bytes without truncating first, then cuts the file to
+// the new length.
+bool reecrireEtFermer(HANDLE h, const std::vector<unsigned char>& octets)
+{
+    const LONGLONG longueur = static_cast<LONGLONG>(octets.size());
+    LARGE_INTEGER debut;
+    debut.QuadPart = 0;
+    bool ok = reserver(h, longueur) && SetFilePointerEx(h, debut, nullptr, FILE_BEGIN)
+              && ecrire(h, octets) && placerFin(h, longueur);
     ok = FlushFileBuffers(h) && ok;
     return CloseHandle(h) && ok;
 }
@@ -313,15 +451,26 @@ std::wstring ecrireTemporaire(const std::wstring& cible, const std::vector<unsig
     return std::wstring();
 }
 
-// Rewrites an existing file, or creates one where none is (`creation`).
-bool ecrireSurPlace(const std::wstring& cible, const std::vector<unsigned char>& octets,
-                    DWORD creation)
+HANDLE ouvrirEnEcriture(const std::wstring& cible, DWORD creation)
 {
-    HANDLE h = CreateFileW(cible.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, creation,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(cible.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, creation,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Rewrites an existing file in place: its names, attributes and security stay.
+bool ecrireSurPlace(const std::wstring& cible, const std::vector<unsigned char>& octets)
+{
+    HANDLE h = ouvrirEnEcriture(cible, OPEN_EXISTING);
+    return h != INVALID_HANDLE_VALUE && reecrireEtFermer(h, octets);
+}
+
+// Creates the file where none is, in a folder that takes no file of ours beside it.
+bool creerSurPlace(const std::wstring& cible, const std::vector<unsigned char>& octets)
+{
+    HANDLE h = ouvrirEnEcriture(cible, CREATE_NEW);
     if (h == INVALID_HANDLE_VALUE) return false;
     if (ecrireEtFermer(h, octets)) return true;
-    if (creation == CREATE_NEW) DeleteFileW(cible.c_str());
+    DeleteFileW(cible.c_str());
     return false;
 }
 
@@ -344,7 +493,7 @@ bool creerFichier(const std::wstring& cible, const std::vector<unsigned char>& o
 {
     bool interdit;
     const std::wstring nouveau = ecrireTemporaire(cible, octets, interdit);
-    if (nouveau.empty()) return interdit && ecrireSurPlace(cible, octets, CREATE_NEW);
+    if (nouveau.empty()) return interdit && creerSurPlace(cible, octets);
     if (MoveFileExW(nouveau.c_str(), cible.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     DeleteFileW(nouveau.c_str());
     return false;
@@ -360,10 +509,10 @@ bool remplacerExistant(const std::wstring& cible, const std::vector<unsigned cha
     CloseHandle(h);
     if (!lu || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         return false;
-    if (info.nNumberOfLinks > 1) return ecrireSurPlace(cible, octets, TRUNCATE_EXISTING);
+    if (info.nNumberOfLinks > 1) return ecrireSurPlace(cible, octets);
     bool interdit;
     const std::wstring nouveau = ecrireTemporaire(cible, octets, interdit);
-    if (nouveau.empty()) return interdit && ecrireSurPlace(cible, octets, TRUNCATE_EXISTING);
+    if (nouveau.empty()) return interdit && ecrireSurPlace(cible, octets);
     return remplacerPar(cible, nouveau);
 }
 

@@ -33,6 +33,10 @@ Enregistrement decoderEnregistrement(const unsigned char* octets);
 // left out: their count is returned.
 int encoderCellules(Tableau* t, std::vector<unsigned char>& octets);
 
+// Empties every cell of the grid, a warning on it included, before a file's
+// records replace what it held: rows and columns stay as they are.
+void viderCellules(Tableau* t);
+
 // Stores every whole record from the file's position to its end in the grid,
 // the later record winning for a cell. A record for a row below the last one
 // first grows the grid down to that row, so that a file comes back whole.
@@ -49,10 +53,13 @@ bool lireEntete(std::FILE* f, const char* attendu, std::size_t significatifs,
 
 // Saves `octets` as the file `chemin` names, through symbolic links (a
 // dangling one included: the file it names is created). Where a rename keeps
-// the file's owner, group and mode and no other name shares it, a new file is
-// written beside it and renamed over it once on disk, with the folder synced:
-// the file is then either replaced whole or left as it was. Otherwise the
-// existing file is rewritten in place. False when anything failed; no
+// the file's owner, group, mode and extended attributes (its access control
+// list, a security label) and no other name shares it, a new file is written
+// beside it and renamed over it once on disk, with the folder synced: the file
+// is then either replaced whole or left as it was. Otherwise the existing file
+// is rewritten in place: the new length is reserved first, so that a full disk
+// refuses the save with the old content whole, then the old bytes are written
+// over and the file cut to the new length. False when anything failed; no
 // temporary file is left behind.
 bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char>& octets);
 

@@ -1,6 +1,7 @@
 #include "graphe.h"
 
-#include "matrice.h"
+#include "figures.h"
+#include "nombre.h"
 #include "stdgui.h"
 #include "tableau.h"
 
@@ -85,6 +86,17 @@ Etiquette etiquette(double v)
 bool dans(int v, int bas, int haut)
 {
     return bas <= v && v <= haut;
+}
+
+// Pixels between the marks' labels and an axis title.
+constexpr int ESPACE_TITRE = 4;
+
+// A column's title as an axis shows it: the spaces that pad it in the grid go.
+std::string titreAxe(const std::string& titre)
+{
+    const std::size_t debut = titre.find_first_not_of(' ');
+    if (debut == std::string::npos) return "";
+    return titre.substr(debut, titre.find_last_not_of(' ') - debut + 1);
 }
 
 } // namespace
@@ -208,7 +220,7 @@ void Graphe::tracerAxes()
     fl_line(xDebutAxeY, yDebutAxeY, xFinAxeY, yFinAxeY);
     fl_line(xDebutAxeY + 1, yDebutAxeY, xFinAxeY + 1, yFinAxeY);
     tracerMarquesX();
-    tracerMarquesY();
+    tracerTitres(tracerMarquesY());
 }
 
 // Ticks hang under the X axis; labels are centred under their tick.
@@ -229,20 +241,42 @@ void Graphe::tracerMarquesX()
 }
 
 // Ticks stand left of the Y axis; labels end where the tick ends.
-void Graphe::tracerMarquesY()
+int Graphe::tracerMarquesY()
 {
     const AxeValeurs& r = axeYValeurs;
+    int largeurMax = 0;
     double v = r.premiereMarque;
     for (int n = 0; v <= r.valeurMax && n < etiquettesMax; ++n, v += r.intervalle) {
         const int p = pixelY(v);
         fl_line(xDebutAxeY, p, xDebutAxeY - 5, p);
         const Etiquette e = etiquette(v);
         fl_draw(e.texte, xDebutAxeY - e.largeur - 5, p);
+        largeurMax = std::max(largeurMax, e.largeur);
     }
     pourPetitesMarques(r, [this](double v) {
         const int p = pixelY(v);
         fl_line(xDebutAxeY, p, xDebutAxeY - 2, p);
     });
+    return largeurMax;
+}
+
+// Each axis is named after its column of the standards grid, beyond its
+// labels: the X title centred under them, the Y title upright along the
+// axis, left of the widest label.
+void Graphe::tracerTitres(int largeurEtiquettesY)
+{
+    if (!tableau) return;
+    const std::string titreX = titreAxe(tableau->titreColonne(1));
+    const std::string titreY = titreAxe(tableau->titreColonne(2));
+    const int lX = static_cast<int>(fl_width(titreX.c_str()));
+    const int baseEtiquettesX = yDebutAxeX + 10 + fl_size();
+    fl_draw(titreX.c_str(), xDebutAxeX + (xFinAxeX - xDebutAxeX) / 2 - lX / 2,
+            baseEtiquettesX + ESPACE_TITRE + fl_height());
+    // Turned a quarter left, the text rises from its start and its ascent
+    // lies left of its baseline.
+    const int lY = static_cast<int>(fl_width(titreY.c_str()));
+    const int baseY = xDebutAxeY - 5 - largeurEtiquettesY - ESPACE_TITRE - fl_descent();
+    fl_draw(90, titreY.c_str(), baseY, yFinAxeY + (yDebutAxeY - yFinAxeY) / 2 + lY / 2);
 }
 
 // Only the standards inside both ranges are drawn; the rest are not clamped.
@@ -564,7 +598,7 @@ private:
     void saisie()
     {
         normaliserTexte();
-        const double v = std::strtod(input.value(), nullptr);    // under the locale
+        const double v = lireSaisie(input.value());
         if (v != value() || (when() & FL_WHEN_NOT_CHANGED)) {
             set_value(v);
             set_changed();

@@ -111,7 +111,8 @@ private:
 
     void tracerAxes();
     void tracerMarquesX();
-    void tracerMarquesY();
+    int tracerMarquesY();          // gives the width of its widest label
+    void tracerTitres(int largeurEtiquettesY);
     void tracerCourbe();
     void tracerPoint(double x, double y);
     void tracerFit();

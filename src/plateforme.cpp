@@ -6,11 +6,21 @@
 #ifdef _WIN32
 #include <FL/x.H>
 #include <windows.h>
+#include <direct.h>
+#include <shlobj.h>
 
+#include <cstdlib>
 #include <cstring>
 #else
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Pixmap.H>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 #include "icone.xpm"
 #endif
@@ -63,6 +73,47 @@ std::FILE* ouvrirFichier(const std::string& chemin, const char* mode)
     return _wfopen(versUtf16(chemin).c_str(), versUtf16(mode).c_str());
 }
 
+namespace {
+
+std::string versUtf8(const wchar_t* large)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, large, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return "";
+    std::string utf8(n - 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, large, -1, &utf8[0], n, nullptr, nullptr);
+    return utf8;
+}
+
+} // namespace
+
+std::string dossierDocuments()
+{
+    wchar_t chemin[MAX_PATH];
+    if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, chemin) != S_OK)
+        return "";
+    return versUtf8(chemin);
+}
+
+std::string cheminDans(const std::string& dossier, const std::string& nom)
+{
+    if (dossier.empty() || dossier.back() == '\\' || dossier.back() == '/') return dossier + nom;
+    return dossier + "\\" + nom;
+}
+
+std::string dossierDeTravail()
+{
+    wchar_t* chemin = _wgetcwd(nullptr, 0);
+    if (!chemin) return "";
+    const std::string utf8 = versUtf8(chemin);
+    std::free(chemin);
+    return utf8;
+}
+
+bool allerDans(const std::string& dossier)
+{
+    return !dossier.empty() && _wchdir(versUtf16(dossier).c_str()) == 0;
+}
+
 #else
 
 void appliquerIcone(Fl_Window* fenetre)
@@ -82,6 +133,34 @@ void copierPressePapiers(const std::string& texte)
 std::FILE* ouvrirFichier(const std::string& chemin, const char* mode)
 {
     return std::fopen(chemin.c_str(), mode);    // POSIX names are bytes: UTF-8 as it is
+}
+
+std::string dossierDocuments()
+{
+    if (const char* maison = std::getenv("HOME"); maison && *maison) return maison;
+    const passwd* compte = getpwuid(getuid());
+    return compte && compte->pw_dir ? compte->pw_dir : "/";
+}
+
+std::string cheminDans(const std::string& dossier, const std::string& nom)
+{
+    if (dossier.empty() || dossier.back() == '/') return dossier + nom;
+    return dossier + "/" + nom;
+}
+
+std::string dossierDeTravail()
+{
+    std::vector<char> chemin(4096);
+    while (!getcwd(chemin.data(), chemin.size())) {
+        if (errno != ERANGE) return "";
+        chemin.resize(chemin.size() * 2);
+    }
+    return chemin.data();
+}
+
+bool allerDans(const std::string& dossier)
+{
+    return !dossier.empty() && chdir(dossier.c_str()) == 0;
 }
 
 #endif

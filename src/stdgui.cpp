@@ -2,12 +2,12 @@
 
 #include "datagui.h"
 #include "dialogue.h"
+#include "figures.h"
 #include "graphe.h"
-#include "matrice.h"
 #include "plateforme.h"
 #include "tableau.h"
 
-#include <FL/Fl_File_Chooser.H>
+#include <FL/filename.H>
 
 #include <cmath>
 #include <cstdio>
@@ -91,15 +91,12 @@ Standards lireStandards(Tableau* t)
     return s;
 }
 
-std::string texteFit(int degre, const Vecteur& b)
+// The coefficients first, then the figures a lab checks before it trusts them.
+std::string texteFit(int degre, const Vecteur& b, const BilanStandards& bilan)
 {
-    char ligne[64];
-    std::snprintf(ligne, sizeof ligne, " Fitting degree %d\n", degre);
-    std::string texte = ligne;
-    for (int k = 0; k < b.taille; ++k) {
-        std::snprintf(ligne, sizeof ligne, "a%d= %g\n", k, b.valeurs[k]);
-        texte += ligne;
-    }
+    std::string texte;
+    for (const std::string& ligne : lignesCoefficients(degre, b)) texte += ligne + "\n";
+    for (const std::string& ligne : lignesBilan(bilan)) texte += ligne + "\n";
     return texte;
 }
 
@@ -120,26 +117,41 @@ void ecrireErreurs(StdGui* gui, const Standards& s)
     }
 }
 
+// The notes of the error column belong to the fit that wrote them.
+void effacerNotes(Tableau* t)
+{
+    for (int r = 1; r <= t->getNbLigne(); ++r) t->trouverCellule(r, 3)->annoter(nullptr, false);
+}
+
+// Each standard's error cell tells where the curve puts it back, in red
+// when that lies outside its limit.
+void noterStandards(Tableau* t, const BilanStandards& bilan)
+{
+    effacerNotes(t);
+    for (const StandardRecalcule& s : bilan.standards)
+        t->trouverCellule(s.ligne, 3)->annoter(texteRecalcul(s).c_str(), s.horsLimite);
+}
+
 } // namespace
 
 StdGui::StdGui()
 {
-    fenetre = new Fl_Double_Window(800, 700, " Standard curve");
+    fenetre = new Fl_Double_Window(800, 720, " Standard curve");
     menuBar = new BarreMenu(0, 0, 800, 30);
 
-    groupeTableau = new Fl_Group(0, 30, 405, 670);
+    groupeTableau = new Fl_Group(0, 30, 405, 690);
     tableau = new Tableau(2, 32, 402, 496);
-    groupeSortie = new Fl_Group(2, 534, 402, 160);
-    sortie = new Fl_Multiline_Output(2, 534, 402, 160);
+    groupeSortie = new Fl_Group(2, 534, 402, 180);
+    sortie = new Fl_Multiline_Output(2, 534, 402, 180);
     sortie->box(FL_FLAT_BOX);
     groupeSortie->end();
     groupeTableau->resizable(tableau);
     groupeTableau->end();
 
-    groupeGraphe = new Fl_Group(405, 30, 395, 670);
+    groupeGraphe = new Fl_Group(405, 30, 395, 690);
     graphe = new Graphe(405, 30, 395, 500);
     graphe->callback(grapheCb, this);
-    groupeBoutons = new Fl_Group(405, 535, 395, 160);
+    groupeBoutons = new Fl_Group(405, 535, 395, 180);
     evaluateBouton = new Fl_Button(425, 630, 150, 35, "Evaluate unknown");
     evaluateBouton->callback([](Fl_Widget* w, void* d) { evaluateBoutonCallback(static_cast<Fl_Button*>(w), d); }, this);
     curfitBouton = new Fl_Button(425, 545, 150, 35, "Fit");
@@ -156,6 +168,7 @@ StdGui::StdGui()
 
     fenetre->end();
     fenetre->resizable(groupeGraphe);
+    fenetre->size_range(LARGEUR_MINIMALE, HAUTEUR_MINIMALE);
     fenetre->callback(fermerStandardCb, this);
     graphe->tableau = tableau;
 
@@ -180,6 +193,7 @@ StdGui::StdGui()
     degre = 1;
     transformation = 0;
     evaluation = nullptr;
+    montrerEtatEvaluation(this);
 }
 
 void mettreAJourTitre(StdGui* gui)
@@ -192,6 +206,17 @@ void marquerModifie(StdGui* gui, bool modifie)
     if (gui->modifie == modifie) return;
     gui->modifie = modifie;
     mettreAJourTitre(gui);
+}
+
+void montrerEtatEvaluation(StdGui* gui)
+{
+    if (gui->coefficients) {
+        gui->evaluateBouton->activate();
+        gui->evaluateBouton->tooltip(nullptr);
+    } else {
+        gui->evaluateBouton->deactivate();
+        gui->evaluateBouton->tooltip("Fit the standards first.");
+    }
 }
 
 void StdGui::updateFittingCurbe()
@@ -209,7 +234,9 @@ void effacerFit(StdGui* gui)
     gui->sortie->value("  ");
     gui->updateFittingCurbe();
     gui->tableau->effacerColonne(3);
+    effacerNotes(gui->tableau);
     gui->tableau->redraw();
+    montrerEtatEvaluation(gui);
 }
 
 void curfit(StdGui* gui)
@@ -227,15 +254,21 @@ void curfit(StdGui* gui)
     *gui->coefficients = b;
     gui->plageLectures = plageDesLectures(s.lectures.data(), static_cast<int>(s.lignes.size()));
 
-    gui->sortie->value(texteFit(gui->degre, b).c_str());
+    const BilanStandards bilan =
+        bilanStandards(s.lignes, s.concentrations, s.lectures, b, gui->transformation);
+    gui->sortie->value(texteFit(gui->degre, b, bilan).c_str());
     gui->graphe->suivreStandards();
     gui->updateFittingCurbe();
     ecrireErreurs(gui, s);
+    noterStandards(gui->tableau, bilan);
+    montrerEtatEvaluation(gui);
 }
 
+// The grid tells of commits that changed a cell only.
 void tableauCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    marquerModifie(gui, true);
     effacerFit(gui);
     gui->graphe->suivreStandards();
     gui->graphe->redraw();
@@ -245,6 +278,7 @@ void tableauCb(Fl_Widget*, void* data)
 void standardsEffacesCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    marquerModifie(gui, true);
     gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
@@ -315,38 +349,41 @@ void refaireStandardCb(Fl_Widget*, void* data)
 }
 
 // The toolkit turns Escape into the window's close; here it would end the
-// program and lose every unsaved standard.
+// program, which a stray key must not do.
 void fermerStandardCb(Fl_Widget*, void* data)
 {
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    static_cast<StdGui*>(data)->fenetre->hide();
+    StdGui* gui = static_cast<StdGui*>(data);
+    // What is being typed is a change too.
+    validerCelluleEditee(gui->fenetre);
+    if (peutAbandonnerStandards(gui)) gui->fenetre->hide();
+}
+
+bool peutAbandonnerStandards(StdGui* gui)
+{
+    if (!gui->modifie) return true;
+    switch (demanderAbandon("The standards were changed and not saved.")) {
+    case ReponseAbandon::Enregistrer: return enregistrerStandards(gui);
+    case ReponseAbandon::Abandonner: return true;
+    default: return false;
+    }
 }
 
 // ------------------------------------------------------------ transformations
 
 namespace {
 
-// One way of rewriting the concentrations, with what can block it; the way
-// back is concentrationNaturelle.
+// One way of rewriting the concentrations, by kind code from 1; the formulas
+// are in figures.
 struct Transformation {
     const char* titre;          // of column 1 while it is in force
     const char* message;        // when a concentration cannot take it
-    bool (*bloque)(double);
-    double (*aller)(double);
 };
 
-// Exact comparisons: a NaN blocks nothing and is carried through as a NaN.
-bool negatifOuNul(double v) { return v <= 0.0; }
-bool nul(double v) { return v == 0.0; }
-double logNaturel(double v) { return std::log(v); }
-double logDecimal(double v) { return std::log10(v); }
-double inverse(double v) { return 1.0 / v; }
-
-// By kind code, from 1: natural logarithm, base-10 logarithm, reciprocal.
 const Transformation transformations[] = {
-    {"Ln (conc.)", "logarithm of 0 or negative number", negatifOuNul, logNaturel},
-    {"Log (conc.)", "logarithme  of 0 or negative number", negatifOuNul, logDecimal},
-    {"1/conc.", "0 cannot be inverted", nul, inverse},
+    {"Ln (conc.)", "logarithm of 0 or negative number"},
+    {"Log (conc.)", "logarithme  of 0 or negative number"},
+    {"1/conc.", "0 cannot be inverted"},
 };
 
 const Transformation& transformationDeCode(int code)
@@ -354,12 +391,12 @@ const Transformation& transformationDeCode(int code)
     return transformations[code - 1];
 }
 
-int compterBloquees(Tableau* t, const Transformation& tr)
+int compterBloquees(Tableau* t, int code)
 {
     int n = 0;
     for (int r = 1; r <= t->getNbLigne(); ++r) {
         const double* v = t->getValeur(r, 1);
-        if (v && tr.bloque(*v)) ++n;
+        if (v && transformationImpossible(code, *v)) ++n;
     }
     return n;
 }
@@ -394,6 +431,7 @@ void passerA(StdGui* gui, int kind)
 {
     gui->transformation = kind;
     montrerConcentrations(gui, titreConcentrations(kind));
+    marquerModifie(gui, true);
 }
 
 // Rewrites the concentrations as one step of the grid's history, whose undo
@@ -413,11 +451,11 @@ void transformer(StdGui* gui, int code)
         return;
     }
     const Transformation& tr = transformationDeCode(code);
-    if (compterBloquees(gui->tableau, tr) > 0) {
+    if (compterBloquees(gui->tableau, code) > 0) {
         alerte(tr.message);
         return;
     }
-    reecrireEnUneEtape(gui, 0, code, tr.aller);
+    reecrireEnUneEtape(gui, 0, code, [code](double v) { return concentrationTransformee(code, v); });
 }
 
 void detransformer(StdGui* gui)
@@ -428,16 +466,6 @@ void detransformer(StdGui* gui)
 }
 
 } // namespace
-
-double concentrationNaturelle(int kind, double v)
-{
-    switch (kind) {
-    case 1: return std::exp(v);
-    case 2: return std::pow(10.0, v);
-    case 3: return v != 0.0 ? 1.0 / v : 0.0;    // a zero stays zero
-    default: return v;
-    }
-}
 
 void transformationLn(Fl_Widget*, void* data)
 {
@@ -463,59 +491,144 @@ void noTransformation(Fl_Widget*, void* data)
 
 namespace {
 
-// "STANDARD CURBE", its end byte and a reserved byte that reading ignores.
+// "STANDARD CURBE" and its end byte, which identify the file, then the byte
+// that tells the transformation.
 const char enteteStandard[] = "STANDARD CURBE\0";
 constexpr std::size_t LONGUEUR_ENTETE = 16;
 constexpr std::size_t ENTETE_SIGNIFICATIF = 15;
+constexpr std::size_t OCTET_TRANSFORMATION = 15;
+
+// 1 none, 2 ln, 3 log10, 4 reciprocal; 0, as older files hold, says nothing.
+unsigned char octetTransformation(int transformation)
+{
+    return transformation >= 0 && transformation <= 3 ? static_cast<unsigned char>(transformation + 1)
+                                                       : 0;
+}
+
+std::optional<int> transformationDeOctet(int octet)
+{
+    if (octet >= 1 && octet <= 4) return octet - 1;
+    return std::nullopt;
+}
+
+// The header, whole or as far as the file goes: recognised by its first 15 bytes.
+bool lireEnteteStandard(std::FILE* f, unsigned char (&entete)[LONGUEUR_ENTETE])
+{
+    const std::size_t lu = std::fread(entete, 1, LONGUEUR_ENTETE, f);
+    if (lu < LONGUEUR_ENTETE) entete[OCTET_TRANSFORMATION] = 0;
+    return lu >= ENTETE_SIGNIFICATIF && std::memcmp(entete, enteteStandard, ENTETE_SIGNIFICATIF) == 0;
+}
+
+// What the file's transformation does to the window: as if the user had
+// chosen it, with the same titles and the fit cleared, but no value rewritten.
+void adopterTransformation(StdGui* gui, int code)
+{
+    gui->transformation = code;
+    montrerConcentrations(gui, code == 0 ? "Concentration" : transformationDeCode(code).titre);
+}
 
 } // namespace
 
-Lecture lireFichierStandard(const std::string& chemin, Tableau* t)
+LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t)
 {
     std::FILE* f = ouvrirFichier(chemin, "rb");
-    if (!f) return Lecture::Inaccessible;
-    const bool reconnu = lireEntete(f, enteteStandard, ENTETE_SIGNIFICATIF, LONGUEUR_ENTETE);
-    if (reconnu) lireCellules(f, t);
+    if (!f) return {Lecture::Inaccessible, std::nullopt};
+    unsigned char entete[LONGUEUR_ENTETE];
+    LectureStandard l = {Lecture::Refusee, std::nullopt};
+    if (lireEnteteStandard(f, entete)) {
+        l = {Lecture::Lue, transformationDeOctet(entete[OCTET_TRANSFORMATION])};
+        viderCellules(t);
+        lireCellules(f, t);
+    }
     std::fclose(f);
-    return reconnu ? Lecture::Lue : Lecture::Refusee;
+    return l;
 }
 
-Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t)
+Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int transformation)
 {
     std::vector<unsigned char> octets(enteteStandard, enteteStandard + LONGUEUR_ENTETE);
+    octets[OCTET_TRANSFORMATION] = octetTransformation(transformation);
     const int omises = encoderCellules(t, octets);
     return {remplacerFichier(chemin, octets), omises};
 }
 
+namespace {
+
+// The window now shows this file: its name goes in the title, and the next
+// dialogs open in its folder.
+void adopterFichier(StdGui* gui, const std::string& chemin)
+{
+    gui->fichier = chemin;
+    retenirDossier(chemin);
+    mettreAJourTitre(gui);
+}
+
+} // namespace
+
+DemandeFichier demandeStandards(const StdGui* gui, bool enregistrer)
+{
+    DemandeFichier d;
+    d.enregistrer = enregistrer;
+    d.titre = enregistrer ? "Save standards" : "Read standards";
+    d.nomFiltre = "Standards";
+    d.motif = "*.stdcurve";
+    d.extension = ".stdcurve";
+    if (enregistrer && !gui->fichier.empty()) {
+        d.dossier = dossierDe(gui->fichier);
+        d.nomPropose = fl_filename_name(gui->fichier.c_str());
+    }
+    return d;
+}
+
 void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
 {
-    const Lecture lecture = chemin.empty() ? Lecture::Inaccessible : lireFichierStandard(chemin, gui->tableau);
-    if (lecture == Lecture::Refusee) {
+    if (chemin.empty()) return;    // cancelled
+    const LectureStandard l = lireFichierStandard(chemin, gui->tableau);
+    if (l.statut == Lecture::Refusee) {
         alerte("FILE ERROR");
         return;
     }
-    // Undo must not bring back cells of the assay the file replaced.
-    if (lecture == Lecture::Lue) gui->tableau->viderHistorique();
-    // Read, cancelled or unreadable alike: the fit no longer matches what is shown.
+    if (l.statut == Lecture::Lue) {
+        adopterFichier(gui, chemin);
+        marquerModifie(gui, false);
+        // Undo must not bring back cells of the assay the file replaced.
+        gui->tableau->viderHistorique();
+    }
+    if (l.transformation) adopterTransformation(gui, *l.transformation);
+    // Read or unreadable alike: the fit no longer matches what is shown.
     effacerFit(gui);
     gui->graphe->suivreStandards();
     gui->graphe->redraw();
 }
 
-void sauverFichierStandard(StdGui* gui, const std::string& chemin)
+bool sauverFichierStandard(StdGui* gui, const std::string& chemin)
 {
-    if (chemin.empty()) return;
-    signalerSauvegarde(ecrireFichierStandard(chemin, gui->tableau));
+    if (chemin.empty()) return false;
+    const Sauvegarde s = ecrireFichierStandard(chemin, gui->tableau, gui->transformation);
+    signalerSauvegarde(s);
+    if (s.ecrite) {
+        adopterFichier(gui, chemin);
+        marquerModifie(gui, false);
+    }
+    return s.ecrite;
 }
 
+bool enregistrerStandards(StdGui* gui)
+{
+    return sauverFichierStandard(gui, choisirFichier(demandeStandards(gui, true)));
+}
+
+// The standards read replace those shown: unsaved ones are asked about first.
 void readStandardFileCb(Fl_Widget*, void* data)
 {
-    ouvrirFichierStandard(static_cast<StdGui*>(data), choisirFichier(Fl_File_Chooser::SINGLE));
+    StdGui* gui = static_cast<StdGui*>(data);
+    if (!peutAbandonnerStandards(gui)) return;
+    ouvrirFichierStandard(gui, choisirFichier(demandeStandards(gui, false)));
 }
 
 void saveStandardFileCb(Fl_Widget*, void* data)
 {
-    sauverFichierStandard(static_cast<StdGui*>(data), choisirFichier(Fl_File_Chooser::CREATE));
+    enregistrerStandards(static_cast<StdGui*>(data));
 }
 
 // ------------------------------------------------------------ the command line
@@ -564,6 +677,12 @@ void ouvrirFichierNomme(StdGui* gui, const std::string& chemin)
 {
     if (!ouvrable(chemin)) {
         alerte("FILE ERROR");
+        return;
+    }
+    if (estFichierData(chemin)) {
+        // Unknowns need a fit first; the dialogs will open where they are.
+        retenirDossier(chemin);
+        alerte("Read the standards and fit them, then read these unknowns in the evaluation window.");
         return;
     }
     ouvrirFichierStandard(gui, chemin);

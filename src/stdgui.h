@@ -1,5 +1,5 @@
 // The standard-curve window: its widgets, the fit's state and every handler
-// of the window, with the fit itself (curfit).
+// of the window, with the fit (curfit), whose figures come from figures.
 #ifndef STDGUI_H
 #define STDGUI_H
 
@@ -11,8 +11,9 @@
 #include <FL/Fl_Multiline_Output.H>
 #include <FL/Fl_Spinner.H>
 
+#include "dialogue.h"
 #include "enregistrement.h"
-#include "matrice.h"
+#include "figures.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,11 @@ class DefAxes;
 class Graphe;
 class Tableau;
 class Vecteur;
+
+// The smallest window at which the controls, the output area and the plot,
+// with its marks' labels and its axis titles, are all shown whole.
+constexpr int LARGEUR_MINIMALE = 700;
+constexpr int HAUTEUR_MINIMALE = 570;
 
 // Plain holder of the window's widgets and of the state its handlers share.
 class StdGui {
@@ -65,6 +71,8 @@ void effacerFit(StdGui* gui);
 // "NAME — Standard curve", with "*" before NAME while there are unsaved changes.
 void mettreAJourTitre(StdGui* gui);
 void marquerModifie(StdGui* gui, bool modifie);
+// "Evaluate unknown" is active only while there is a fit to evaluate with.
+void montrerEtatEvaluation(StdGui* gui);
 void curfit(StdGui* gui);
 
 void tableauCb(Fl_Widget* w, void* data);
@@ -79,24 +87,38 @@ void toutSelectionnerStandardCb(Fl_Widget* w, void* data);
 void annulerStandardCb(Fl_Widget* w, void* data);
 void refaireStandardCb(Fl_Widget* w, void* data);
 // The window's close: the window manager's close button ends the program,
-// Escape does not.
+// once unsaved standards are saved or given up; Escape does not.
 void fermerStandardCb(Fl_Widget* w, void* data);
+// Before the standards shown are replaced or closed: true when nothing
+// unsaved would be lost, or the user saved it or chose to discard it.
+bool peutAbandonnerStandards(StdGui* gui);
 
-// Transformations of the concentrations in column 1.
-// A concentration in natural units from its value under transformation kind
-// `kind` (0 none, 1 ln, 2 log10, 3 reciprocal, whose zero stays zero).
-double concentrationNaturelle(int kind, double v);
+// Transformations of the concentrations in column 1 (the formulas are in figures).
 void transformationLog10(Fl_Widget* w, void* data);
 void transformationLn(Fl_Widget* w, void* data);
 void transformationInverse(Fl_Widget* w, void* data);
 void noTransformation(Fl_Widget* w, void* data);
 
-// The file of standards: a header and a record for every filled cell.
-Lecture lireFichierStandard(const std::string& chemin, Tableau* t);
-Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t);
-// What "Read" and "Save" do with the chosen path; empty when cancelled.
+// The file of standards: a header, whose byte 15 holds the transformation the
+// concentrations were saved under (kind + 1; 0 in files written before it
+// was kept), and a record for every filled cell.
+struct LectureStandard {
+    Lecture statut;
+    std::optional<int> transformation;    // none when the file does not say
+};
+// Reading a file empties every cell of the grid first, then stores its records.
+LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t);
+Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int transformation);
+// What the file dialogs of "Read" and "Save" ask for: their title, the
+// standards' type, and for a save the window's file, folder and name.
+DemandeFichier demandeStandards(const StdGui* gui, bool enregistrer);
+// What "Read" and "Save" do with the chosen path; empty when cancelled. After
+// a read or a save the window names the file in its title.
+// Saving gives true when the file was written.
 void ouvrirFichierStandard(StdGui* gui, const std::string& chemin);
-void sauverFichierStandard(StdGui* gui, const std::string& chemin);
+bool sauverFichierStandard(StdGui* gui, const std::string& chemin);
+// File, Save: asks for a path and saves there; true when written.
+bool enregistrerStandards(StdGui* gui);
 void readStandardFileCb(Fl_Widget* w, void* data);
 void saveStandardFileCb(Fl_Widget* w, void* data);
 
@@ -108,7 +130,8 @@ void saveStandardFileCb(Fl_Widget* w, void* data);
 std::string lireLigneDeCommande(int argc, char** argv);
 // Reads a standards file named at start (the command line, a file manager's
 // "Open with") as "Read" does; nobody picked it in the chooser, so one that
-// cannot be opened is a "FILE ERROR" too.
+// cannot be opened is a "FILE ERROR" too. A file of unknowns, told by its
+// first bytes, is not read: the user is told to read the standards first.
 void ouvrirFichierNomme(StdGui* gui, const std::string& chemin);
 
 #endif

@@ -3,6 +3,7 @@
 // selection by mouse and keys, and copy and paste as tab-separated text.
 #include "tableau.h"
 #include "dialogue.h"
+#include "nombre.h"
 #include "plateforme.h"
 
 #include <FL/Fl_Menu_Item.H>
@@ -10,7 +11,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +65,8 @@ Cellule::Cellule(int x, int y, int w, int h, const char* label)
       enteteLigne(false),
       enteteColonne(false),
       remplacer(false),
-      editable(true)
+      editable(true),
+      avertie(false)
 {
     set_visible_focus();
 }
@@ -117,6 +119,8 @@ int Cellule::handle(int event)
         if (!(edition && enPlace)) {
             edition = true;
             remplacer = true;
+            texteFocus = texte;
+            valeurFocus = valeur ? std::optional<double>(*valeur) : std::nullopt;
         }
         redraw();
         return 1;
@@ -131,8 +135,8 @@ int Cellule::handle(int event)
         return traiterKeyEvent();
     case FL_ENTER:
     case FL_LEAVE:
-        // Taking the mouse is what lets the toolkit show a warned cell's tooltip.
-        return estAvertie() ? 1 : Fl_Widget::handle(event);
+        // Taking the mouse is what lets the toolkit show a noted cell's tooltip.
+        return tooltip() ? 1 : Fl_Widget::handle(event);
     default:
         return Fl_Widget::handle(event);
     }
@@ -172,6 +176,7 @@ int Cellule::traiterKeyEvent()
         return 1;
     }
     if (enPlace && deplacerCurseur(touche)) return 1;
+    if (touche == FL_Escape) return annulerSaisie();
     // Enter, Tab and the arrows move to another cell: the grid's.
     if (toucheDeNavigation(touche)) return 0;
     if (sansTexte) return 0;   // function keys and other silent keys
@@ -236,15 +241,36 @@ void Cellule::backSpace()
 
 void Cellule::updateNumerique()
 {
-    valeurAvantValidation = valeurValidee;
-    if (texte.empty()) {
-        delete valeur;
-        valeur = nullptr;
-        valeurValidee.reset();
-    } else {
-        // strtod follows the locale, and ignores whatever trails the number.
-        setValeur(std::strtod(texte.c_str(), nullptr));
+    // Re-reading the shown text would cut the stored number to six digits
+    // and tell the owner of a change that did not happen.
+    if (texteInchange()) {
+        redraw();
+        return;
     }
+    engager(texte.empty() ? std::nullopt : std::optional<double>(lireSaisie(texte)));
+}
+
+bool Cellule::collerChamp(const std::string& champ)
+{
+    const std::string nu = sansEspacesAutour(champ);
+    // The text the cell shows keeps the exact number behind it.
+    const bool montre = nu == texteEngage;
+    const std::optional<double> v = montre ? std::nullopt : lireChampColle(nu);
+    if (montre || memeValeur(v)) {
+        // Nothing changes: an empty cell stays empty, a number stays as stored.
+        texte = texteEngage;
+        redraw();
+    } else {
+        engager(v);
+    }
+    return montre || v || nu.empty();
+}
+
+void Cellule::engager(std::optional<double> v)
+{
+    valeurAvantValidation = valeurValidee;
+    if (v) setValeur(*v);
+    else effacerValeur();
     redraw();
     do_callback();
 }
@@ -261,11 +287,41 @@ void Cellule::editerEnPlace()
     if (entete) return;
     char court[64];
     if (valeur) std::snprintf(court, sizeof court, "%g", *valeur);
-    if (valeur && texte == court) texte = texteExact(*valeur);
+    // Every digit shown is the same number: committing it unchanged changes nothing.
+    if (valeur && texte == court) texte = texteEngage = texteExact(*valeur);
     enPlace = true;
     remplacer = false;
     positionCurseur = texte.size();
     redraw();
+}
+
+int Cellule::annulerSaisie()
+{
+    if (!saisieEnCours()) return 0;
+    const bool change = !memeValeur(valeurFocus);
+    valeurAvantValidation = valeurValidee;
+    if (valeurFocus) setValeur(*valeurFocus);
+    else effacerValeur();
+    texte = texteEngage = texteFocus;
+    remplacer = true;
+    enPlace = false;
+    redraw();
+    if (change) do_callback();
+    return 1;
+}
+
+bool Cellule::texteInchange() { return texte == texteEngage; }
+
+bool Cellule::saisieEnCours()
+{
+    return edition && (texte != texteFocus || !memeValeur(valeurFocus));
+}
+
+// A NaN typed and kept is the same number as before.
+bool Cellule::memeValeur(const std::optional<double>& v)
+{
+    if (!v || !valeur) return !v && !valeur;
+    return *valeur == *v || (std::isnan(*valeur) && std::isnan(*v));
 }
 
 void Cellule::setValeur(double v)
@@ -276,6 +332,7 @@ void Cellule::setValeur(double v)
     char tampon[64];
     std::snprintf(tampon, sizeof tampon, "%g", v);
     texte = tampon;
+    texteEngage = texte;
     redraw();
 }
 
@@ -285,19 +342,27 @@ void Cellule::effacerValeur()
     valeur = nullptr;
     valeurValidee.reset();
     texte.clear();
+    texteEngage.clear();
 }
 
-void Cellule::avertir(const char* raison)
+void Cellule::annoter(const char* note, bool avertissement)
 {
+    avertissement = avertissement && note;
     const char* actuelle = tooltip();
-    if (actuelle == raison || (actuelle && raison && std::strcmp(actuelle, raison) == 0)) return;
-    // A tooltip on show points at the text about to be freed: it goes first.
-    if (Fl_Tooltip::current() == this) Fl_Tooltip::current(nullptr);
-    copy_tooltip(raison);
+    const bool memeNote = actuelle == note || (actuelle && note && std::strcmp(actuelle, note) == 0);
+    if (memeNote && avertie == avertissement) return;
+    avertie = avertissement;
+    if (!memeNote) {
+        // A tooltip on show points at the text about to be freed: it goes first.
+        if (Fl_Tooltip::current() == this) Fl_Tooltip::current(nullptr);
+        copy_tooltip(note);
+    }
     redraw();
 }
 
-bool Cellule::estAvertie() { return tooltip() != nullptr; }
+void Cellule::avertir(const char* raison) { annoter(raison, true); }
+
+bool Cellule::estAvertie() { return avertie; }
 
 void Cellule::setTexte(std::string s) { texte = std::move(s); }
 std::string& Cellule::getTexte() { return texte; }
@@ -544,6 +609,14 @@ void Tableau::colonneTitre(int colonne, std::string titre)
     for (NoeudCellule* n = entetesColonnes; n != nullptr; n = n->suivant) {
         if (n->colonne == colonne) n->cellule->setTexte(titre);
     }
+}
+
+std::string Tableau::titreColonne(int colonne)
+{
+    for (NoeudCellule* n = entetesColonnes; n != nullptr; n = n->suivant) {
+        if (n->colonne == colonne) return n->cellule->getTexte();
+    }
+    return "";
 }
 
 void Tableau::setEditable(int colonne, bool editable)
@@ -915,16 +988,19 @@ void Tableau::marquerRectangle(int ligne1, int colonne1, int ligne2, int colonne
     }
 }
 
-void Tableau::deleteSelection()
+bool Tableau::deleteSelection()
 {
     // Read-only cells too: the user cleared them on purpose.
+    bool efface = false;
     for (std::vector<Cellule*>& colonne : index) {
         for (Cellule* d : colonne) {
             if (!d->isSelected()) continue;
+            efface = efface || d->getValeur() != nullptr || !d->getTexte().empty();
             d->effacerValeur();
             d->redraw();
         }
     }
+    return efface;
 }
 
 void Tableau::callbackEffacement(Fl_Callback* cb, void* data)
@@ -1071,9 +1147,9 @@ void Tableau::effacerSelectionAnnulable()
                 etape.changements.push_back({r, c, *d->getValeur(), std::nullopt});
         }
     }
-    deleteSelection();
+    const bool efface = deleteSelection();
     ajouterEtape(std::move(etape));
-    if (effacementCb != nullptr) effacementCb(this, effacementDonnees);
+    if (efface && effacementCb != nullptr) effacementCb(this, effacementDonnees);
 }
 
 void Tableau::couper()
@@ -1291,55 +1367,6 @@ struct BilanCollage {
     int colonnePremier = 0;
 };
 
-bool espace(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-std::string sansEspacesAutour(const std::string& s)
-{
-    std::string::size_type debut = 0, fin = s.size();
-    while (debut < fin && espace(s[debut])) ++debut;
-    while (fin > debut && espace(s[fin - 1])) --fin;
-    return s.substr(debut, fin - debut);
-}
-
-// The whole text reads as one number under the current locale.
-bool estNombre(const std::string& s)
-{
-    if (s.empty()) return false;
-    char* fin = nullptr;
-    std::strtod(s.c_str(), &fin);
-    return fin == s.c_str() + s.size();
-}
-
-// The text with its one "." or "," turned into the locale's separator, as
-// typing the same keys would give; unchanged when it holds none or several.
-std::string commeTape(std::string s, char separateur)
-{
-    if (std::count(s.begin(), s.end(), '.') + std::count(s.begin(), s.end(), ',') != 1) return s;
-    std::replace_if(s.begin(), s.end(), [](char c) { return c == '.' || c == ','; }, separateur);
-    return s;
-}
-
-// What a pasted field commits: a number, written with either decimal
-// separator, as its number; an empty field (spaces aside) as nothing; any
-// other text as the cell's own rule reads it (its numeric prefix, or 0).
-struct ChampColle {
-    std::string texte;
-    bool nombre;    // false: text that is not a number
-};
-
-ChampColle lireChamp(const std::string& champ, char separateur)
-{
-    const std::string nu = sansEspacesAutour(champ);
-    if (nu.empty()) return {"", true};
-    if (estNombre(nu)) return {nu, true};
-    const std::string tape = commeTape(nu, separateur);
-    if (estNombre(tape)) return {tape, true};
-    return {champ, false};
-}
-
 void signalerCollage(const BilanCollage& b)
 {
     if (b.lignesPerdues > 0) {
@@ -1347,7 +1374,8 @@ void signalerCollage(const BilanCollage& b)
                 + " were not pasted.").c_str());
     }
     if (b.nonNombres > 0) {
-        alerte((std::to_string(b.nonNombres) + " pasted fields were not numbers (the first: \""
+        alerte((std::to_string(b.nonNombres)
+                + " pasted fields were not numbers and were left empty (the first: \""
                 + sansEspacesAutour(b.premierNonNombre) + "\" in row " + std::to_string(b.lignePremier)
                 + ", column " + std::to_string(b.colonnePremier) + ").").c_str());
     }
@@ -1399,8 +1427,8 @@ void Tableau::coller(const char* texte, int longueur)
     signalerCollage(bilan);
 }
 
-// The commit fires the grid's callback: the owner reacts once per field.
-// True when the field was written and was not a number.
+// The commit fires the grid's callback: the owner reacts once per field that
+// changes its cell. True when the field was written and was not a number.
 bool Tableau::ecrireChamp(int ligne, int colonne, const std::string& champ)
 {
     if (ligne > nbLigneMax || colonne > nbColonne) return false;
@@ -1409,11 +1437,7 @@ bool Tableau::ecrireChamp(int ligne, int colonne, const std::string& champ)
         redraw();
     }
     Cellule* d = trouverCellule(ligne, colonne);
-    if (d == nullptr) return false;
-    const ChampColle lu = lireChamp(champ, d->separateur);
-    d->setTexte(lu.texte);
-    d->updateNumerique();
-    return !lu.nombre;
+    return d != nullptr && !d->collerChamp(champ);
 }
 
 void Tableau::bloquerCollage(bool bloque)

@@ -65,6 +65,13 @@ public:
     // Undo gives back.
     std::optional<double> valeurValidee;
     std::optional<double> valeurAvantValidation;
+    // The text the stored number shows, as the last commit or program write
+    // left it: committing this text again changes nothing.
+    std::string texteEngage;
+    // What the cell held when it took the focus, which Escape puts back.
+    std::string texteFocus;
+    std::optional<double> valeurFocus;
+    bool avertie;
 
     Cellule(int x, int y, int w, int h, const char* label = nullptr);
     ~Cellule() override;
@@ -75,18 +82,32 @@ public:
 
     void ajouterCaractere(char c);
     void backSpace();
-    void updateNumerique();      // the commit: parse, reformat, fire the callback
     // Ends the entry as Enter does where the grid cannot move: commits, and
     // the next character typed replaces the content.
     void terminerSaisie();
     // Edits the text in place, cursor at its end; a text that shows the
     // stored number becomes that number with every digit it needs.
     void editerEnPlace();
+    // The commit of the typed text: parse, reformat, fire the callback; a text
+    // that is still what the stored number shows changes nothing.
+    void updateNumerique();
+    // The commit of a pasted field: its number, or an empty cell when it is
+    // not wholly one (nombre.h); a field that is what the cell shows changes
+    // nothing. False when the field was not a number.
+    bool collerChamp(const std::string& champ);
+    // Escape: while something was typed since the focus came, puts back the
+    // text and number the cell had then (a changed number fires the
+    // callback) and gives 1; otherwise 0, leaving the key to the window.
+    int annulerSaisie();
+    bool texteInchange();
+    bool saisieEnCours();
     void setValeur(double v);    // store and show, no callback
     void effacerValeur();
-    // A warning on the value shown, not part of it: the text turns to
-    // couleurAvertissement and the reason becomes the cell's tooltip. Null
-    // takes the warning away.
+    // A note on the value shown, not part of it: it becomes the cell's
+    // tooltip and, as a warning, turns the text to couleurAvertissement.
+    // Null takes the note away.
+    void annoter(const char* note, bool avertissement);
+    // A warning: annoter(raison, true); null takes it away.
     void avertir(const char* raison);
     bool estAvertie();
     void setTexte(std::string s);
@@ -107,6 +128,9 @@ public:
 
 private:
     bool deplacerCurseur(int touche);
+    void engager(std::optional<double> v);   // stores and fires the callback
+    bool memeValeur(const std::optional<double>& v);
+
     Cellule(const Cellule&) = delete;
     Cellule& operator=(const Cellule&) = delete;
 };
@@ -151,6 +175,7 @@ public:
     void addLigne(int n);
     void addColonne(int n);
     void colonneTitre(int colonne, std::string titre);
+    std::string titreColonne(int colonne);     // "" for no such column
     void setEditable(int colonne, bool editable);
     int getNbLigne();
     int getNbColonne();
@@ -184,9 +209,10 @@ public:
     int dragCellules();
     int dragColonnes();
     int dragLignes();
-    void deleteSelection();         // empties the selected cells, no callback
-    // Told, with this grid and data, after the Delete key has emptied the
-    // selection; the grid's own callback, for commits, is not fired then.
+    // Empties the selected cells, no callback; true when one held something.
+    bool deleteSelection();
+    // Told, with this grid and data, after the Delete key has emptied cells
+    // that held something; the grid's own callback, for commits, is not fired then.
     void callbackEffacement(Fl_Callback* cb, void* data);
 
     // Puts the selection range on the system clipboard, one line per row and a

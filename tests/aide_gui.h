@@ -46,13 +46,15 @@ private:
     {
 #ifdef _WIN32
         if (std::strcmp(nom, "fr_FR.UTF-8") == 0) return "French_France.1252";
+        if (std::strcmp(nom, "en_US.UTF-8") == 0) return "English_United States.1252";
+        if (std::strcmp(nom, "de_DE.UTF-8") == 0) return "German_Germany.1252";
 #endif
         return nom;
     }
 };
 
 #define EXIGER_LOCALE(loc) \
-    ASSERT_TRUE((loc).actif) << "locale missing: scripts/test generates fr_FR.UTF-8"
+    ASSERT_TRUE((loc).actif) << "locale missing: scripts/test generates fr_FR, en_US and de_DE.UTF-8"
 
 // Fills the toolkit's event fields as a key press delivers them.
 inline void preparerTouche(int touche, const char* texte, int etat)
@@ -152,31 +154,61 @@ inline void montrer(Fl_Window* f)
 
 
 // Answers the dialogs in the user's place for the life of the object: keeps
-// every alert's message and hands the chooser the queued paths, an empty
-// path (or an empty queue) being a cancel.
+// every alert's message, every question and every file request, answers the
+// yes-or-no questions with `accepte`, those asked before changes are lost with
+// the queued answers (an empty queue being the default, Cancel), and hands the
+// chooser the queued paths, an empty path (or an empty queue) being a cancel.
 class DialoguesSimules {
 public:
     DialoguesSimules()
-        : alerteAvant(fonctionAlerte), choixAvant(fonctionChoixFichier)
+        : alerteAvant(fonctionAlerte), confirmationAvant(fonctionConfirmation),
+          questionAvant(fonctionDemandeAbandon),
+          choixAvant(fonctionChoixFichier)
     {
         actif() = this;
         fonctionAlerte = [](const char* m) { actif()->alertes.push_back(m); };
-        fonctionChoixFichier = [](int type) { return actif()->repondre(type); };
+        fonctionConfirmation = [](const std::string& q, const char*) {
+            actif()->questions.push_back(q);
+            return actif()->accepte;
+        };
+        fonctionDemandeAbandon = [](const char* q) { return actif()->repondreQuestion(q); };
+        fonctionChoixFichier = [](const DemandeFichier& d) { return actif()->repondre(d); };
     }
     ~DialoguesSimules()
     {
         fonctionAlerte = alerteAvant;
+        fonctionConfirmation = confirmationAvant;
+        fonctionDemandeAbandon = questionAvant;
         fonctionChoixFichier = choixAvant;
         actif() = nullptr;
     }
     std::vector<std::string> alertes;
+    std::vector<std::string> questions;
+    bool accepte = true;
+    std::deque<ReponseAbandon> reponses;
     std::deque<std::string> chemins;
-    std::vector<int> typesDemandes;
+    std::vector<DemandeFichier> demandes;
+
+    // Whether each request was a save, in order.
+    std::vector<bool> enregistrements() const
+    {
+        std::vector<bool> e;
+        for (const DemandeFichier& d : demandes) e.push_back(d.enregistrer);
+        return e;
+    }
 
 private:
-    std::string repondre(int type)
+    ReponseAbandon repondreQuestion(const char* q)
     {
-        typesDemandes.push_back(type);
+        questions.push_back(q);
+        if (reponses.empty()) return ReponseAbandon::Annuler;
+        const ReponseAbandon r = reponses.front();
+        reponses.pop_front();
+        return r;
+    }
+    std::string repondre(const DemandeFichier& d)
+    {
+        demandes.push_back(d);
         if (chemins.empty()) return "";
         std::string c = chemins.front();
         chemins.pop_front();
@@ -188,7 +220,9 @@ private:
         return d;
     }
     void (*alerteAvant)(const char*);
-    std::string (*choixAvant)(int);
+    bool (*confirmationAvant)(const std::string&, const char*);
+    ReponseAbandon (*questionAvant)(const char*);
+    std::string (*choixAvant)(const DemandeFichier&);
 };
 
 // A fresh folder under the system's temporary folder, removed with its content.

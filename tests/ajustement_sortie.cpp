@@ -8,7 +8,7 @@
 //   b <coefficients as %g, rounding residues set to 0>
 //   e <error of each standard as %g, rounding residues set to 0>
 // Coefficients and errors are derived exactly as the standard-curve window does.
-#include "matrice.h"
+#include "figures.h"
 
 #include <cmath>
 #include <cstdint>

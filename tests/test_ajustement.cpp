@@ -1,6 +1,6 @@
 // The standard curve as the window shows it: coefficients and error column
 // with rounding residues set to 0, compared as the "%g" text the user reads.
-#include "matrice.h"
+#include "figures.h"
 
 #include <gtest/gtest.h>
 

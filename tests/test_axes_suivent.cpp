@@ -221,7 +221,7 @@ TEST_F(AxesSuivent, AReadFileBringsTheAxesToItsStandards)
         source->tableau->setValeur(r++, 2, s[1]);
     }
     const std::string chemin = dossier / "molaire.std";
-    ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau).ecrite);
+    ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau, 0).ecrite);
 
     dialogues.chemins = {chemin};
     readStandardFileCb(nullptr, gui);

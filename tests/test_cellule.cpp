@@ -126,7 +126,7 @@ TEST(Cellule, RemplacementEtAjout)
         {12, "\b", "1", 12, 0},
         {12, "\b7", "7", std::nullopt, 0},
         {12, "34\b5", "35", std::nullopt, 0},
-        {1.5, "\r3", "3", std::nullopt, 1},
+        {1.5, "\r3", "3", std::nullopt, 0},
         {std::nullopt, "1.5\r3", "3", std::nullopt, 1},
         {std::nullopt, "1.5\r3\r", "3", 3, 2},
         {std::nullopt, "\b\b", "", std::nullopt, 0},

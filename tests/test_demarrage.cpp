@@ -122,7 +122,7 @@ TEST(FichierNomme, AStandardsFileFillsTheGridWithoutAWord)
     FenetreStandards gui;
     ouvrirFichierNomme(gui.gui, chemin);
     EXPECT_TRUE(dialogues.alertes.empty());
-    EXPECT_TRUE(dialogues.typesDemandes.empty()) << "the chooser must not open";
+    EXPECT_TRUE(dialogues.demandes.empty()) << "the chooser must not open";
     ASSERT_NE(gui->tableau->getValeur(1, 1), nullptr);
     EXPECT_EQ(*gui->tableau->getValeur(1, 1), 0.5);
     EXPECT_EQ(*gui->tableau->getValeur(1, 2), 12.25);
@@ -130,22 +130,42 @@ TEST(FichierNomme, AStandardsFileFillsTheGridWithoutAWord)
     EXPECT_EQ(*gui->tableau->getValeur(3, 2), -1e-3);
     EXPECT_EQ(gui->tableau->getValeur(2, 1), nullptr);
     EXPECT_EQ(cellulesRemplies(gui->tableau), 4);
+    EXPECT_EQ(gui->fichier, chemin);
+    EXPECT_STREQ(gui->fenetre->label(), "assay \u2014 Standard curve");
+}
+
+// Told by its first bytes, whatever its name: the standards go first.
+TEST(FichierNomme, AFileOfUnknownsIsNotReadTheUserIsToldWhatToDo)
+{
+    DossierTemporaire dossier;
+    Octets data = {'D', 'A', 'T', 'A', '_', '_', '_', '_', 'F', 'I', 'L', 'E', '_', '_', '_', 0, 0};
+    ajouterRecord(data, 3, 1, 1);
+    for (const char* nom : {"samples.unknowns", "samples.stdcurve", "samples"}) {
+        SCOPED_TRACE(nom);
+        ecrireOctets(dossier / nom, data);
+        DialoguesSimules dialogues;
+        FenetreStandards gui;
+        ouvrirFichierNomme(gui.gui, dossier / nom);
+        EXPECT_EQ(dialogues.alertes, std::vector<std::string>{
+            "Read the standards and fit them, then read these unknowns in the evaluation window."});
+        EXPECT_EQ(cellulesRemplies(gui->tableau), 0);
+        EXPECT_EQ(gui->fichier, "");
+        // The dialog to read the standards then opens where the unknowns are.
+        readStandardFileCb(nullptr, gui.gui);
+        EXPECT_EQ(dialogues.demandes.at(0).dossier, dossier.chemin);
+    }
 }
 
 TEST(FichierNomme, AnythingElseIsAFileErrorAndLeavesTheWindowEmpty)
 {
     DossierTemporaire dossier;
-    Octets data = {'D', 'A', 'T', 'A', '_', '_', '_', '_', 'F', 'I', 'L', 'E', '_', '_', '_', 0, 0};
-    ajouterRecord(data, 3, 1, 1);
-    ecrireOctets(dossier / "data", data);
     ecrireOctets(dossier / "empty", {});
     Octets coupe = enteteStandard();
     coupe.resize(10);
     ecrireOctets(dossier / "cut", coupe);
 
     const std::string chemins[] = {
-        dossier / "data", dossier / "empty", dossier / "cut",
-        dossier / "missing", dossier.chemin, "",
+        dossier / "empty", dossier / "cut", dossier / "missing", dossier.chemin, "",
     };
     for (const std::string& chemin : chemins) {
         SCOPED_TRACE(chemin);

@@ -214,6 +214,8 @@ void lireHorsStandards(void*)
 
 TEST(PlageDuFit, EvaluateUnknownHandsItToTheWindowWithTheFit)
 {
+    DialoguesSimules dialogues;
+    dialogues.reponses.push_back(ReponseAbandon::Abandonner);   // the unknown typed
     FenetreStandards f;
     StdGui* gui = f.gui;
     saisirStandards(gui);

@@ -8,7 +8,6 @@
 #include "plateforme.h"
 #include "tableau.h"
 
-#include <FL/Fl_File_Chooser.H>
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +19,15 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <grp.h>
+#include <map>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -66,7 +69,17 @@ Octets debut(const Octets& o, size_t n)
     return Octets(o.begin(), o.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-const Octets enteteStandard = texte("STANDARD CURBE\0\0", 16);
+// What a save writes with no transformation in force: byte 15 is the kind + 1.
+const Octets enteteStandard = texte("STANDARD CURBE\0\1", 16);
+// A header as files written before the transformation was kept have it.
+const Octets enteteAncien = texte("STANDARD CURBE\0\0", 16);
+
+Octets enteteSous(int octet15)
+{
+    Octets e = enteteAncien;
+    e[15] = static_cast<unsigned char>(octet15);
+    return e;
+}
 const Octets magieData = texte("DATA____FILE___\0", 16);
 
 struct CelluleLue {
@@ -186,19 +199,20 @@ TEST(Enregistrement, EveryBitOfTheValueSurvives)
 
 // ------------------------------------------------------------ the standard file
 
-TEST(FichierStandard, EmptyGridIsTheHeaderAlone)
+TEST(FichierStandard, EmptyGridIsTheHeaderAloneAndReadsAsAnEmptyGrid)
 {
     DossierTemporaire dossier;
     FenetreStandards gui;
     const std::string chemin = dossier / "vide.std";
-    ASSERT_TRUE(ecrireFichierStandard(chemin, gui->tableau).ecrite);
+    ASSERT_TRUE(ecrireFichierStandard(chemin, gui->tableau, 0).ecrite);
     EXPECT_EQ(lireOctets(chemin), enteteStandard);
 
     FenetreStandards autre;
     autre->tableau->setValeur(2, 2, 5);
-    EXPECT_EQ(lireFichierStandard(chemin, autre->tableau), Lecture::Lue);
-    EXPECT_EQ(*autre->tableau->getTexte(2, 2), "5");
-    EXPECT_EQ(autre->tableau->getValeur(1, 1), nullptr);
+    autre->tableau->setValeur(15, 3, 1);
+    EXPECT_EQ(lireFichierStandard(chemin, autre->tableau).statut, Lecture::Lue);
+    for (const std::string& texte : contenu(autre->tableau)) EXPECT_EQ(texte, "");
+    EXPECT_EQ(autre->tableau->getNbLigne(), 15);
 }
 
 TEST(FichierStandard, FiveStandardsWithAFitGoColumnByColumn)
@@ -212,7 +226,7 @@ TEST(FichierStandard, FiveStandardsWithAFitGoColumnByColumn)
     dialogues.chemins = {chemin};
 
     saveStandardFileCb(nullptr, gui.gui);
-    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::CREATE});
+    EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{true});
     EXPECT_TRUE(dialogues.alertes.empty());
     ASSERT_NE(gui->coefficients, nullptr) << "saving changes nothing in the window";
 
@@ -236,13 +250,13 @@ TEST(FichierStandard, ReadingRestoresTheColumnsThenClearsAShownFit)
     saisirCinqStandards(source.gui);
     curfit(source.gui);
     const std::string chemin = dossier / "cinq.std";
-    ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau).ecrite);
+    ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau, 0).ecrite);
 
     // Without a fit: all three columns, the error estimates included.
     FenetreStandards sansFit;
     dialogues.chemins = {chemin};
     readStandardFileCb(nullptr, sansFit.gui);
-    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::SINGLE});
+    EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{false});
     EXPECT_EQ(contenu(sansFit->tableau), contenu(source->tableau));
     EXPECT_EQ(bits(*sansFit->tableau->getValeur(4, 3)), bits(*source->tableau->getValeur(4, 3)));
 
@@ -260,10 +274,11 @@ TEST(FichierStandard, ReadingRestoresTheColumnsThenClearsAShownFit)
     EXPECT_TRUE(dialogues.alertes.empty());
 }
 
-// A record below the last row grows the grid to that row; a record that names
-// no cell the grid can have (row 0, column 0, a column it lacks) changes
-// nothing, and grows nothing even when its row lies below the grid.
-TEST(FichierStandard, ReadingKeepsOtherCellsGrowsRowsAndDropsImpossibleCells)
+// Reading empties every cell first; a record below the last row grows the grid
+// to that row; a record that names no cell the grid can have (row 0, column 0,
+// a column it lacks) changes nothing, and grows nothing even when its row lies
+// below the grid.
+TEST(FichierStandard, ReadingEmptiesTheGridGrowsRowsAndDropsImpossibleCells)
 {
     DossierTemporaire dossier;
     FenetreStandards gui;
@@ -271,23 +286,69 @@ TEST(FichierStandard, ReadingKeepsOtherCellsGrowsRowsAndDropsImpossibleCells)
     t->setValeur(9, 1, 1.5);
     t->setValeur(2, 1, 8);
     const std::string chemin = dossier / "main.std";
-    ecrireOctets(chemin, enteteStandard + record(2.5, 2, 1) + record(20, 20, 1)
+    ecrireOctets(chemin, enteteAncien + record(2.5, 2, 1) + record(20, 20, 1)
                              + record(3, 0, 1) + record(4, 1, 0) + record(5, 1, 4)
                              + record(8, 200, 0) + record(9, 240, 4) + record(10, 0, 0)
                              + record(6, 15, 3) + record(7, 2, 1));
 
-    ASSERT_EQ(lireFichierStandard(chemin, t), Lecture::Lue);
+    const LectureStandard l = lireFichierStandard(chemin, t);
+    ASSERT_EQ(l.statut, Lecture::Lue);
+    EXPECT_FALSE(l.transformation.has_value()) << "a file written before byte 15 was kept";
     ASSERT_EQ(t->getNbLigne(), 20);
     EXPECT_EQ(t->getNbColonne(), 3);
     EXPECT_EQ(*t->getValeur(2, 1), 7.0) << "the later record for a cell wins";
     EXPECT_EQ(*t->getValeur(15, 3), 6.0);
     EXPECT_EQ(*t->getValeur(20, 1), 20.0);
-    EXPECT_EQ(*t->getValeur(9, 1), 1.5);
+    EXPECT_EQ(t->getValeur(9, 1), nullptr) << "emptied before the file came in";
     EXPECT_EQ(t->trouverEnfant(20, 0)->getTexte(), "20");
     EXPECT_FALSE(t->trouverCellule(20, 3)->isEditable()) << "new rows keep the column read-only";
     int remplies = 0;
     for (const std::string& s : contenu(t)) remplies += !s.empty();
-    EXPECT_EQ(remplies, 4);
+    EXPECT_EQ(remplies, 3);
+}
+
+namespace {
+
+// Standards typed by the user into rows 1 to n: a concentration and its reading.
+void saisirStandards(StdGui* gui, int n, double pente)
+{
+    for (int r = 1; r <= n; ++r) {
+        validerSaisie(gui->tableau, r, 1, std::to_string(10 * r));
+        validerSaisie(gui->tableau, r, 2, std::to_string(pente * r + 0.01 * (r % 3)));
+    }
+}
+
+} // namespace
+
+// An 8-row assay read over a 13-row one: nothing of the old assay stays, so
+// the next fit is that of the 8 standards alone.
+TEST(FichierStandard, ReadingOverAnotherAssayLeavesNothingOfIt)
+{
+    DossierTemporaire dossier;
+    DialoguesSimules dialogues;
+    FenetreStandards huit;
+    saisirStandards(huit.gui, 8, 0.1);
+    curfit(huit.gui);
+    const std::string chemin = dossier / "huit.std";
+    dialogues.chemins = {chemin};
+    saveStandardFileCb(nullptr, huit.gui);
+
+    FenetreStandards gui;
+    montrer(gui->fenetre);
+    saisirStandards(gui.gui, 13, 0.3);
+    curfit(gui.gui);
+    dialogues.chemins = {chemin};
+    dialogues.reponses = {ReponseAbandon::Abandonner};    // the 13 typed standards go
+    readStandardFileCb(nullptr, gui.gui);
+    EXPECT_EQ(dialogues.questions, std::vector<std::string>{"The standards were changed and not saved."});
+    EXPECT_EQ(gui->tableau->getNbLigne(), 15) << "the row count is kept";
+    for (int r = 9; r <= 15; ++r)
+        for (int c = 1; c <= 3; ++c) EXPECT_EQ(gui->tableau->getValeur(r, c), nullptr) << r << "," << c;
+    curfit(gui.gui);
+    ASSERT_NE(gui->coefficients, nullptr);
+    EXPECT_STREQ(gui->sortie->value(), huit->sortie->value());
+    EXPECT_EQ(contenu(gui->tableau), contenu(huit->tableau));
+    EXPECT_TRUE(dialogues.alertes.empty());
 }
 
 namespace {
@@ -366,7 +427,7 @@ TEST(FichierStandard, TrailingPieceOfARecordIsIgnored)
     const Octets coupe = entier + debut(record(3, 3, 1), 15);
     const std::string chemin = dossier / "coupe.std";
     ecrireOctets(chemin, coupe);
-    ASSERT_EQ(lireFichierStandard(chemin, gui->tableau), Lecture::Lue);
+    ASSERT_EQ(lireFichierStandard(chemin, gui->tableau).statut, Lecture::Lue);
     EXPECT_EQ(*gui->tableau->getValeur(2, 1), 2.0);
     EXPECT_EQ(gui->tableau->getValeur(3, 1), nullptr);
 }
@@ -402,7 +463,7 @@ TEST(FichierStandard, WrongHeadersAreRefusedAndChangeNothing)
     }
 }
 
-TEST(FichierStandard, CancelOrUnreadableFileClearsTheFitSilently)
+TEST(FichierStandard, CancelKeepsTheFitAnUnreadableFileClearsItSilently)
 {
     DossierTemporaire dossier;
     const std::string reponses[] = {"", dossier / "absent.std"};
@@ -415,26 +476,162 @@ TEST(FichierStandard, CancelOrUnreadableFileClearsTheFitSilently)
         dialogues.chemins = {reponse};
         readStandardFileCb(nullptr, gui.gui);
         EXPECT_TRUE(dialogues.alertes.empty());
-        EXPECT_EQ(gui->coefficients, nullptr);
+        EXPECT_EQ(gui->coefficients == nullptr, !reponse.empty());
         EXPECT_EQ(*gui->tableau->getTexte(5, 1), "80");
     }
 }
 
-TEST(FichierStandard, LogarithmsSavedUnderLnComeBackAsPlainConcentrations)
+namespace {
+
+using Menu = void (*)(Fl_Widget*, void*);
+
+struct Sorte {
+    int code;
+    Menu menu;
+    const char* titre;              // of column 1 of the standards
+    const char* titreEvaluation;    // of column 2 of the evaluation window
+};
+
+// Each transformation as the user chooses it, with the titles it gives.
+const Sorte sortes[] = {
+    {0, noTransformation, "Concentration", "Fitted Value"},
+    {1, transformationLn, "Ln (conc.)", " ln (Value)"},
+    {2, transformationLog10, "Log (conc.)", " log (Value)"},
+    {3, transformationInverse, "1/conc.", " 1/Value"},
+};
+
+// The user picks an item of a window's menu bar.
+void choisirMenu(Fl_Menu_Bar* barre, const char* chemin)
+{
+    const Fl_Menu_Item* item = barre->find_item(chemin);
+    ASSERT_NE(item, nullptr) << chemin;
+    barre->picked(item);
+}
+
+// The titles of the evaluation window that "Evaluate unknown" opens, seen
+// while it is shown, before it is closed.
+std::vector<std::string> titresVusALEvaluation;
+
+void noterEvaluation(void*)
+{
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+        if (w->label() && std::string(w->label()) == " Unknown evaluation") {
+            titresVusALEvaluation = titresColonnes(static_cast<DataGui*>(w->user_data())->tableau);
+            w->do_callback();
+            return;
+        }
+    }
+    Fl::repeat_timeout(0.02, noterEvaluation);
+}
+
+} // namespace
+
+// Saving writes the transformation in force into byte 15, as its kind + 1; the
+// first 15 bytes stay the header every reader checks. Reading such a file into
+// a new window puts that transformation in force, with its title, as if the
+// user had chosen it, yet leaves every value as the file holds it.
+TEST(FichierStandard, TheTransformationTravelsInByte15)
 {
     DossierTemporaire dossier;
-    DialoguesSimules dialogues;
-    FenetreStandards source;
-    source->tableau->setValeur(1, 1, 2);
-    transformationLn(nullptr, source.gui);
-    const std::string chemin = dossier / "ln.std";
-    ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau).ecrite);
+    for (const Sorte& sorte : sortes) {
+        SCOPED_TRACE(sorte.titre);
+        DialoguesSimules dialogues;
+        FenetreStandards source;
+        saisirStandards(source.gui, 5, 0.1);
+        sorte.menu(nullptr, source.gui);
+        ASSERT_EQ(source->transformation, sorte.code);
+        const std::string chemin = dossier / "t.std";
+        dialogues.chemins = {chemin};
+        choisirMenu(source->menuBar, "File/Save");
+        const Octets fichier = lireOctets(chemin);
+        ASSERT_EQ(fichier.size(), 16u + 10 * 16);
+        EXPECT_EQ(debut(fichier, 16), enteteSous(sorte.code + 1));
 
-    FenetreStandards gui;
-    ASSERT_EQ(lireFichierStandard(chemin, gui->tableau), Lecture::Lue);
-    EXPECT_EQ(*gui->tableau->getValeur(1, 1), std::log(2.0));
-    EXPECT_EQ(titreColonne(gui->tableau, 1), "Concentration");
-    EXPECT_EQ(gui->transformation, 0);
+        FenetreStandards gui;
+        montrer(gui->fenetre);
+        dialogues.chemins = {chemin};
+        choisirMenu(gui->menuBar, "File/Read");
+        EXPECT_EQ(gui->transformation, sorte.code);
+        EXPECT_EQ(titresColonnes(gui->tableau),
+                  (std::vector<std::string>{sorte.titre, "Read value ", "Est. err. +/-"}));
+        for (int r = 1; r <= 5; ++r)
+            EXPECT_EQ(bits(*gui->tableau->getValeur(r, 1)), bits(*source->tableau->getValeur(r, 1))) << r;
+
+        // In force as if chosen: the fit and the evaluation window use it, a
+        // second transformation is refused, and the way back gives the
+        // concentrations that were typed.
+        curfit(gui.gui);
+        ASSERT_NE(gui->coefficients, nullptr);
+        titresVusALEvaluation.clear();
+        Fl::add_timeout(0.02, noterEvaluation);
+        evaluateBoutonCallback(gui->evaluateBouton, gui.gui);
+        Fl::remove_timeout(noterEvaluation);
+        ASSERT_EQ(titresVusALEvaluation.size(), sorte.code == 0 ? 4u : 5u);
+        EXPECT_EQ(titresVusALEvaluation[1], sorte.titreEvaluation);
+        choisirMenu(gui->menuBar, "Transformation/Ln");
+        if (sorte.code != 0) {
+            EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"Data yet transformed"});
+            choisirMenu(gui->menuBar, "Transformation/No transformation");
+            for (int r = 1; r <= 5; ++r) EXPECT_NEAR(*gui->tableau->getValeur(r, 1), 10.0 * r, 1e-12) << r;
+        } else {
+            EXPECT_TRUE(dialogues.alertes.empty());
+        }
+    }
+}
+
+// A file whose byte 15 says nothing (0, as older files hold) or says what this
+// program does not know reads as before: the window's transformation and its
+// title stay, the values come in as they are, and a fit shown is cleared.
+TEST(FichierStandard, AByte15ThatSaysNothingKeepsTheWindowsTransformation)
+{
+    DossierTemporaire dossier;
+    for (int octet : {0, 5, 255}) {
+        SCOPED_TRACE(octet);
+        DialoguesSimules dialogues;
+        FenetreStandards gui;
+        saisirStandards(gui.gui, 5, 0.1);
+        transformationLog10(nullptr, gui.gui);
+        curfit(gui.gui);
+        const std::string chemin = dossier / "ancien.std";
+        ecrireOctets(chemin, enteteSous(octet) + record(0.5, 1, 1) + record(0.2, 1, 2));
+        dialogues.chemins = {chemin};
+        dialogues.reponses = {ReponseAbandon::Abandonner};
+        readStandardFileCb(nullptr, gui.gui);
+        EXPECT_TRUE(dialogues.alertes.empty());
+        EXPECT_EQ(gui->transformation, 2);
+        EXPECT_EQ(titreColonne(gui->tableau, 1), "Log (conc.)");
+        EXPECT_EQ(*gui->tableau->getValeur(1, 1), 0.5);
+        EXPECT_EQ(gui->tableau->getValeur(2, 1), nullptr);
+        EXPECT_EQ(gui->coefficients, nullptr);
+        EXPECT_STREQ(gui->sortie->value(), "  ");
+    }
+}
+
+// A file's transformation replaces the window's whichever is in force, with
+// no value rewritten, and clears the fit shown.
+TEST(FichierStandard, AFilesTransformationReplacesTheOneInForce)
+{
+    DossierTemporaire dossier;
+    for (const Sorte& fenetre : sortes) {
+        for (const Sorte& fichier : sortes) {
+            SCOPED_TRACE(std::string(fichier.titre) + " into " + fenetre.titre);
+            DialoguesSimules dialogues;
+            FenetreStandards gui;
+            saisirStandards(gui.gui, 5, 0.1);
+            fenetre.menu(nullptr, gui.gui);
+            curfit(gui.gui);
+            const std::string chemin = dossier / "f.std";
+            ecrireOctets(chemin, enteteSous(fichier.code + 1) + record(-0.25, 3, 1));
+            dialogues.chemins = {chemin};
+            dialogues.reponses = {ReponseAbandon::Abandonner};
+            readStandardFileCb(nullptr, gui.gui);
+            EXPECT_TRUE(dialogues.alertes.empty());
+            EXPECT_EQ(gui->transformation, fichier.code);
+            EXPECT_EQ(titreColonne(gui->tableau, 1), fichier.titre);
+            EXPECT_EQ(*gui->tableau->getValeur(3, 1), -0.25);
+            EXPECT_EQ(gui->coefficients, nullptr);
+        }
+    }
 }
 
 // ------------------------------------------------------------ saves that fail
@@ -520,7 +717,7 @@ TEST(Sauvegarde, ReplacesTheFileBehindALinkAndKeepsItsPermissions)
     chmod(cible.c_str(), 0640);
     std::filesystem::create_symlink(cible, lien);
 
-    ASSERT_TRUE(ecrireFichierStandard(lien, gui->tableau).ecrite);
+    ASSERT_TRUE(ecrireFichierStandard(lien, gui->tableau, 0).ecrite);
     EXPECT_TRUE(std::filesystem::is_symlink(lien));
     EXPECT_EQ(lireOctets(cible), enteteStandard + record(4, 1, 1));
     struct stat etat;
@@ -538,7 +735,7 @@ TEST(Sauvegarde, ALongFileNameStillSaves)
     FenetreStandards gui;
     gui->tableau->setValeur(2, 1, 7);
     const std::string nom(250, 'a');
-    ASSERT_TRUE(ecrireFichierStandard(dossier / nom, gui->tableau).ecrite);
+    ASSERT_TRUE(ecrireFichierStandard(dossier / nom, gui->tableau, 0).ecrite);
     EXPECT_EQ(lireOctets(dossier / nom), enteteStandard + record(7, 2, 1));
     EXPECT_EQ(fichiersDe(dossier.chemin), std::vector<std::string>{nom});
 }
@@ -551,7 +748,7 @@ TEST(Sauvegarde, CancellingTheChooserSavesNothing)
     DataGui d;
     saveStandardFileCb(nullptr, gui.gui);
     saveDataFileCb(nullptr, &d);
-    EXPECT_EQ(dialogues.typesDemandes.size(), 2u);
+    EXPECT_EQ(dialogues.demandes.size(), 2u);
     EXPECT_TRUE(dialogues.alertes.empty());
     EXPECT_TRUE(fichiersDe(dossier.chemin).empty());
 }
@@ -577,7 +774,7 @@ TEST(Sauvegarde, CellsBeyondRowOrColumn255AreLeftOutAndTheUserTold)
         t->setValeur(1, 1, 0.5);
         t->setValeur(c.garde.ligne, c.garde.colonne, c.garde.valeur);
         t->setValeur(c.perdue.ligne, c.perdue.colonne, c.perdue.valeur);
-        const std::string chemin = dossier / c.nom;
+        const std::string chemin = dossier / (std::string(c.nom) + ".stdcurve");
         dialogues.chemins = {chemin};
 
         saveStandardFileCb(nullptr, gui.gui);
@@ -589,7 +786,7 @@ TEST(Sauvegarde, CellsBeyondRowOrColumn255AreLeftOutAndTheUserTold)
         FenetreStandards relu;
         relu->tableau->addLigne(c.lignesEnPlus);
         relu->tableau->addColonne(c.colonnesEnPlus);
-        ASSERT_EQ(lireFichierStandard(chemin, relu->tableau), Lecture::Lue);
+        ASSERT_EQ(lireFichierStandard(chemin, relu->tableau).statut, Lecture::Lue);
         EXPECT_EQ(relu->tableau->getValeur(c.perdue.ligne, c.perdue.colonne), nullptr);
         EXPECT_EQ(*relu->tableau->getValeur(1, 1), 0.5) << "nothing lands on another cell";
     }
@@ -628,7 +825,7 @@ Issue sauverSansPrivilege(const std::string& chemin, Tableau* t)
     if (pid == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(PERSONNE) != 0 || setuid(PERSONNE) != 0)
             _exit(SansPrivilegeAbandonne);
-        _exit(ecrireFichierStandard(chemin, t).ecrite ? Sauve : Refuse);
+        _exit(ecrireFichierStandard(chemin, t, 0).ecrite ? Sauve : Refuse);
     }
     int statut = 0;
     if (pid < 0 || waitpid(pid, &statut, 0) != pid || !WIFEXITED(statut)) return SansPrivilegeAbandonne;
@@ -694,15 +891,15 @@ TEST(IdentiteFichier, AHardLinkedFileIsWrittenInPlaceUnderBothNames)
     ecrireOctets(un, texte("old", 3));
     std::filesystem::create_hard_link(un, autre);
 
-    ASSERT_TRUE(ecrireFichierStandard(un, gui->tableau).ecrite);
+    ASSERT_TRUE(ecrireFichierStandard(un, gui->tableau, 0).ecrite);
     const Octets nouveau = enteteStandard + record(4, 1, 1);
     EXPECT_EQ(lireOctets(un), nouveau);
     EXPECT_EQ(lireOctets(autre), nouveau);
     EXPECT_EQ(identite(un).inode, identite(autre).inode);
     EXPECT_EQ(identite(un).liens, 2u);
 
-    // Written in place, a failed save cannot keep the old content, but it
-    // still says so and leaves nothing beside the file.
+    // A save that cannot reserve its new length says so and changes not a
+    // byte of the file, under either name; nothing is left beside it.
     DialoguesSimules dialogues;
     saisirCinqStandards(gui.gui);
     dialogues.chemins = {autre};
@@ -711,8 +908,15 @@ TEST(IdentiteFichier, AHardLinkedFileIsWrittenInPlaceUnderBothNames)
         saveStandardFileCb(nullptr, gui.gui);
     }
     EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+    EXPECT_EQ(lireOctets(un), nouveau);
     EXPECT_EQ(identite(un).liens, 2u);
     EXPECT_EQ(fichiersDe(dossier.chemin), (std::vector<std::string>{"autre.std", "un.std"}));
+
+    // A shorter content is written over the old bytes, then the file is cut to it.
+    FenetreStandards vide;
+    ASSERT_TRUE(ecrireFichierStandard(autre, vide->tableau, 0).ecrite);
+    EXPECT_EQ(lireOctets(un), enteteStandard);
+    EXPECT_EQ(identite(un).inode, identite(autre).inode);
 }
 
 TEST(IdentiteFichier, ADanglingLinkGetsTheFileItNames)
@@ -733,7 +937,7 @@ TEST(IdentiteFichier, ADanglingLinkGetsTheFileItNames)
     } reussis[] = {{"relatif", "sous/relatif.std"}, {"chaine", "sous/absolu.std"}};
     for (const auto& c : reussis) {
         SCOPED_TRACE(c.lien);
-        ASSERT_TRUE(ecrireFichierStandard(dossier / c.lien, gui->tableau).ecrite);
+        ASSERT_TRUE(ecrireFichierStandard(dossier / c.lien, gui->tableau, 0).ecrite);
         EXPECT_TRUE(std::filesystem::is_symlink(dossier / c.lien));
         EXPECT_EQ(lireOctets(dossier / c.fichier), nouveau);
     }
@@ -756,6 +960,221 @@ TEST(IdentiteFichier, ADanglingLinkGetsTheFileItNames)
     EXPECT_EQ(fichiersDe(dossier.chemin), avant);
     EXPECT_EQ(fichiersDe(dossier / "sous"),
               (std::vector<std::string>{"absolu.std", "relatif.std"}));
+}
+
+// ------------------------------------------------------------ a full disk
+
+namespace {
+
+// A file system of a few kilobytes of its own, mounted over a temporary
+// folder for one test: a disk that a test can fill.
+class PetitDisque {
+public:
+    explicit PetitDisque(const char* taille)
+    {
+        if (geteuid() != 0) {
+            refus = "needs root to mount a small file system";
+            return;
+        }
+        const std::string options = std::string("size=") + taille + ",mode=0777";
+        if (mount("tmpfs", dossier.chemin.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            refus = std::string("cannot mount a small tmpfs here: ") + std::strerror(errno);
+            return;
+        }
+        monte = true;
+    }
+    ~PetitDisque()
+    {
+        if (monte) umount2(dossier.chemin.c_str(), MNT_DETACH);
+    }
+    // Takes every byte left with one file.
+    void remplir() const
+    {
+        const int fd = open((dossier / "remplissage").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::vector<char> bloc(4096, 'x');
+        while (write(fd, bloc.data(), bloc.size()) > 0) continue;
+        while (write(fd, "x", 1) == 1) continue;
+        close(fd);
+    }
+    void liberer() const { ASSERT_EQ(unlink((dossier / "remplissage").c_str()), 0); }
+    DossierTemporaire dossier;
+    bool monte = false;
+    std::string refus;
+};
+
+// A grid whose file (16 + 300 * 16 bytes) needs more room than a small old one.
+void remplirTroisCentsCellules(Tableau* t)
+{
+    t->addLigne(100 - t->getNbLigne());
+    for (int r = 1; r <= 100; ++r)
+        for (int c = 1; c <= 3; ++c) t->setValeur(r, c, r + 0.1 * c);
+}
+
+} // namespace
+
+// On a full disk a save changes not a byte of the old file, whichever way it
+// would have gone: written in place (a file with a second name, another
+// owner's file) or replaced by a rename. Once there is room it goes through.
+TEST(DisquePlein, ASaveThatFindsNoRoomKeepsTheOldFile)
+{
+    const struct {
+        const char* nom;
+        bool autreUtilisateur;    // saved by the unprivileged user
+        bool lienDur;
+        uid_t proprietaire;
+        gid_t groupe;
+        mode_t mode;
+        bool memeInode;
+    } table[] = {
+        {"hard-linked file", false, true, 0, 0, 0644, true},
+        {"own file, replaced by a rename", false, false, 0, 0, 0644, false},
+        {"another owner's group-writable file", true, false, 0, PERSONNE, 0664, true},
+    };
+    const Octets ancien = texte("the previous standards", 22);
+    FenetreStandards gui;
+    remplirTroisCentsCellules(gui->tableau);
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        PetitDisque disque("16k");
+        if (!disque.monte) GTEST_SKIP() << disque.refus;
+        const std::string chemin = disque.dossier / "s.std";
+        const std::string second = disque.dossier / "second.std";
+        ecrireOctets(chemin, ancien);
+        ASSERT_EQ(chown(chemin.c_str(), c.proprietaire, c.groupe), 0);
+        ASSERT_EQ(chmod(chemin.c_str(), c.mode), 0);
+        if (c.lienDur) std::filesystem::create_hard_link(chemin, second);
+        const Identite avant = identite(chemin);
+        const std::vector<std::string> fichiers = fichiersDe(disque.dossier.chemin);
+        disque.remplir();
+
+        // The user's save: true when it went through; a failure says "FILE ERROR".
+        auto sauver = [&]() -> bool {
+            if (c.autreUtilisateur) return sauverSansPrivilege(chemin, gui->tableau) == Sauve;
+            DialoguesSimules dialogues;
+            dialogues.chemins = {chemin};
+            saveStandardFileCb(nullptr, gui.gui);
+            if (dialogues.alertes.empty()) return true;
+            EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
+            return false;
+        };
+        EXPECT_FALSE(sauver());
+        EXPECT_EQ(lireOctets(chemin), ancien);
+        EXPECT_EQ(identite(chemin).inode, avant.inode);
+        EXPECT_EQ(identite(chemin).liens, avant.liens);
+        disque.liberer();
+        EXPECT_EQ(fichiersDe(disque.dossier.chemin), fichiers) << "nothing is left beside the file";
+
+        ASSERT_TRUE(sauver());
+        const Octets nouveau = lireOctets(chemin);
+        EXPECT_EQ(nouveau.size(), 16u + 300 * 16);
+        EXPECT_EQ(debut(nouveau, 16), enteteStandard);
+        EXPECT_EQ(identite(chemin).inode == avant.inode, c.memeInode);
+        EXPECT_EQ(identite(chemin).proprietaire, c.proprietaire);
+        EXPECT_EQ(identite(chemin).mode, c.mode);
+        if (c.lienDur) {
+            EXPECT_EQ(lireOctets(second), nouveau);
+        }
+    }
+}
+
+// ------------------------------------------------------------ extended attributes
+
+namespace {
+
+// Every extended attribute of a file, name to value: its access control list
+// (system.posix_acl_access), a security label, the user's own.
+std::map<std::string, std::string> attributs(const std::string& chemin)
+{
+    std::map<std::string, std::string> a;
+    char noms[4096];
+    const ssize_t n = listxattr(chemin.c_str(), noms, sizeof noms);
+    EXPECT_GE(n, 0) << chemin;
+    for (ssize_t i = 0; i < n; i += static_cast<ssize_t>(std::strlen(noms + i)) + 1) {
+        char valeur[4096];
+        const ssize_t v = getxattr(chemin.c_str(), noms + i, valeur, sizeof valeur);
+        EXPECT_GE(v, 0) << noms + i;
+        a[noms + i] = std::string(valeur, static_cast<std::size_t>(std::max<ssize_t>(v, 0)));
+    }
+    return a;
+}
+
+// Runs a command of the acl package (setfacl, getfacl) and gives its output.
+std::string commande(const std::string& ligne)
+{
+    std::string sortie;
+    FILE* p = popen((ligne + " 2>&1").c_str(), "r");
+    EXPECT_NE(p, nullptr) << ligne;
+    if (!p) return sortie;
+    char tampon[256];
+    while (std::fgets(tampon, sizeof tampon, p)) sortie += tampon;
+    EXPECT_EQ(pclose(p), 0) << ligne << ": " << sortie << " (scripts/test installs the acl package)";
+    return sortie;
+}
+
+std::string entreGuillemets(const std::string& chemin)
+{
+    return "'" + chemin + "'";
+}
+
+} // namespace
+
+// A file replaced by a rename takes every extended attribute of the old one,
+// its access control list first: a colleague given write access keeps it.
+// Where the new file cannot take them all (a security label that only root
+// may set), the file is written in place and keeps them. A default access
+// control list of the folder, which the old file never had, is not given to it.
+TEST(AttributsEtendus, ASavedFileKeepsItsAccessControlListAndLabels)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to save as another user and to set a security label";
+    const struct {
+        const char* nom;
+        bool autreUtilisateur;    // saved by the unprivileged user, who owns the file
+        bool etiquette;           // a security label
+        bool aclDuDossier;        // the folder gives new files an access control list
+        bool memeInode;
+    } table[] = {
+        {"its owner saves a file shared through an ACL", true, false, false, false},
+        {"its owner cannot set the file's security label", true, true, false, true},
+        {"root saves it, label and ACL included", false, true, false, false},
+        {"the folder's default ACL stays off the new file", false, false, true, false},
+    };
+    FenetreStandards gui;
+    gui->tableau->setValeur(1, 1, 4);
+    const Octets nouveau = enteteStandard + record(4, 1, 1);
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        DossierTemporaire racine;
+        ASSERT_EQ(chmod(racine.chemin.c_str(), 0777), 0);
+        const std::string chemin = racine / "s.std";
+        ecrireOctets(chemin, texte("the previous standards", 22));
+        ASSERT_EQ(chown(chemin.c_str(), PERSONNE, PERSONNE), 0);
+        if (c.aclDuDossier) {
+            commande("setfacl -d -m u:0:rw " + entreGuillemets(racine.chemin));
+        } else {
+            commande("setfacl -m u:0:rw,g:0:r " + entreGuillemets(chemin));
+            ASSERT_EQ(setxattr(chemin.c_str(), "user.dosage", "Bradford", 8, 0), 0);
+        }
+        if (c.etiquette) {
+            ASSERT_EQ(setxattr(chemin.c_str(), "security.stdcurve", "labo", 4, 0), 0);
+        }
+        const Identite avant = identite(chemin);
+        const std::map<std::string, std::string> attributsAvant = attributs(chemin);
+        const std::string aclAvant = commande("getfacl -n " + entreGuillemets(chemin));
+
+        if (c.autreUtilisateur) {
+            ASSERT_EQ(sauverSansPrivilege(chemin, gui->tableau), Sauve);
+        } else {
+            ASSERT_TRUE(ecrireFichierStandard(chemin, gui->tableau, 0).ecrite);
+        }
+        EXPECT_EQ(lireOctets(chemin), nouveau);
+        EXPECT_EQ(identite(chemin).inode == avant.inode, c.memeInode);
+        EXPECT_EQ(attributs(chemin), attributsAvant);
+        EXPECT_EQ(commande("getfacl -n " + entreGuillemets(chemin)), aclAvant);
+        EXPECT_EQ(identite(chemin).proprietaire, PERSONNE);
+        EXPECT_EQ(identite(chemin).mode, avant.mode);
+        EXPECT_EQ(fichiersDe(racine.chemin), std::vector<std::string>{"s.std"});
+    }
 }
 
 #else
@@ -789,7 +1208,7 @@ TEST(IdentiteFichier, AHardLinkedFileIsWrittenInPlaceUnderBothNames)
     ecrireOctets(un, texte("old", 3));
     std::filesystem::create_hard_link(std::filesystem::u8path(un), std::filesystem::u8path(autre));
 
-    ASSERT_TRUE(ecrireFichierStandard(un, gui->tableau).ecrite);
+    ASSERT_TRUE(ecrireFichierStandard(un, gui->tableau, 0).ecrite);
     const Octets nouveau = enteteStandard + record(4, 1, 1);
     EXPECT_EQ(lireOctets(un), nouveau);
     EXPECT_EQ(lireOctets(autre), nouveau);
@@ -862,7 +1281,7 @@ TEST(FichierData, ComputedRowsGoColumnByColumn)
     const std::string un = dossier / "un.dat";
     dialogues.chemins = {un};
     saveDataFileCb(nullptr, e.d.get());
-    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::CREATE});
+    EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{true});
     EXPECT_EQ(lireOctets(un), magieData + Octets{0} + record(3, 1, 1) + record(7, 1, 2)
                                   + record(1, 1, 3) + record(7, 1, 4));
 
@@ -888,18 +1307,17 @@ TEST(FichierData, ReadingBackRestoresValuesUnderTheWindowsTitles)
     ASSERT_TRUE(ecrireFichierData(chemin, source.d->tableau, 0).ecrite);
 
     Evaluation e(0);
-    e.d->tableau->setValeur(5, 1, 9);    // a cell the file does not name
+    e.entrer(5, 1, "9");    // a row the file does not name
     dialogues.chemins = {chemin};
     readDataFileCb(nullptr, e.d.get());
-    EXPECT_EQ(dialogues.typesDemandes, std::vector<int>{Fl_File_Chooser::SINGLE});
+    EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{false});
     EXPECT_TRUE(dialogues.alertes.empty());
     EXPECT_EQ(titresColonnes(e.d->tableau),
               (std::vector<std::string>{"Read value", "Fitted Value", "Factor", "Concentration"}));
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 4; ++c)
             EXPECT_EQ(bits(*e.d->tableau->getValeur(r, c)), bits(*source.d->tableau->getValeur(r, c)));
-    EXPECT_EQ(*e.d->tableau->getTexte(5, 1), "9") << "not recomputed, not emptied";
-    EXPECT_EQ(e.d->tableau->getValeur(5, 2), nullptr);
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(e.d->tableau->getValeur(5, c), nullptr) << "emptied first";
     EXPECT_EQ(e.d->fenetre->w(), 510);
 }
 
@@ -1018,24 +1436,107 @@ TEST(FichierData, AFileOfAnotherKindIsComputedWithTheWindowsFit)
     }
 }
 
-TEST(FichierData, RowsBeyondTheGridGrowItAndTheNextEntryComputesThem)
+namespace {
+
+int colonneDuFacteur(int kind)
+{
+    return kind == 0 ? 3 : 4;
+}
+
+// Every cell's tooltip, row by row: where the window flags an extrapolation.
+std::vector<std::string> bullesGrille(Tableau* t)
+{
+    std::vector<std::string> r;
+    for (int l = 1; l <= t->getNbLigne(); ++l)
+        for (int c = 1; c <= t->getNbColonne(); ++c) {
+            const char* b = t->trouverCellule(l, c)->tooltip();
+            r.push_back(b ? b : "");
+        }
+    return r;
+}
+
+// The unknowns of the fixture as the user types them: a reading of 0.5, and
+// a reading of 0.05 diluted twice.
+void saisirInconnus(EvaluationOuverte& e)
+{
+    Tableau* t = e.d->tableau;
+    validerSaisie(t, 2, colonneDuFacteur(e.d->transformation), "2");
+    validerSaisie(t, 1, 1, "0.5");
+    validerSaisie(t, 2, 1, "0.05");
+}
+
+// The fit a file was saved under, 652.7 r over standards read from 0.1 to
+// 0.4, and the window's, 731.6 r over standards read from 0.1 to 0.9: the
+// reading 0.5 is 326.35 and extrapolated under the first, 365.8 and within
+// the standards under the second.
+const std::vector<double> fitDuFichier = {0, 652.7};
+const PlageLectures plageDuFichier = {0.1, 0.4};
+const std::vector<double> fitCourant = {0, 731.6};
+const PlageLectures plageCourante = {0.1, 0.9};
+
+} // namespace
+
+// Reading unknowns shows what the file and the current fit say: the window's
+// cells are emptied first, then every row read is computed with the window's
+// fit and flagged afresh, whatever kind the file was saved under; the window
+// then shows what it would had the user typed the file's readings and factors.
+TEST(FichierData, ReadUnknownsShowTheCurrentFitsResultsAndFlags)
+{
+    const struct {
+        int kindFichier, kindFenetre;
+    } table[] = {{0, 0}, {1, 1}, {0, 1}, {2, 0}};
+    DossierTemporaire dossier;
+    for (const auto& c : table) {
+        SCOPED_TRACE(std::to_string(c.kindFichier) + " into " + std::to_string(c.kindFenetre));
+        EvaluationOuverte source(c.kindFichier, fitDuFichier);
+        source.d->plageLectures = plageDuFichier;
+        saisirInconnus(source);
+        if (c.kindFichier == 0) {
+            EXPECT_EQ(*source.d->tableau->getTexte(1, 2), "326.35");
+        }
+        EXPECT_TRUE(source.d->tableau->trouverCellule(1, 2)->estAvertie());
+        const std::string chemin = dossier / "inconnus.dat";
+        ASSERT_TRUE(ecrireFichierData(chemin, source.d->tableau, c.kindFichier).ecrite);
+
+        // The window holds other unknowns, two of them flagged.
+        EvaluationOuverte e(c.kindFenetre, fitCourant);
+        e.d->plageLectures = plageCourante;
+        montrer(e.d->fenetre);
+        validerSaisie(e.d->tableau, 1, 1, "2");
+        validerSaisie(e.d->tableau, 3, 1, "0.3");
+        validerSaisie(e.d->tableau, 5, 1, "7");
+        ASSERT_TRUE(e.d->tableau->trouverCellule(5, 2)->estAvertie());
+        DialoguesSimules dialogues;
+        dialogues.chemins = {chemin};
+        readDataFileCb(nullptr, e.d.get());
+
+        EvaluationOuverte temoin(c.kindFenetre, fitCourant);
+        temoin.d->plageLectures = plageCourante;
+        saisirInconnus(temoin);
+        EXPECT_EQ(*e.d->tableau->getTexte(1, 2), "365.8");
+        EXPECT_FALSE(e.d->tableau->trouverCellule(1, 2)->estAvertie());
+        EXPECT_TRUE(e.d->tableau->trouverCellule(2, 2)->estAvertie()) << "0.05 lies below the standards";
+        EXPECT_EQ(contenu(e.d->tableau), contenu(temoin.d->tableau));
+        EXPECT_EQ(bullesGrille(e.d->tableau), bullesGrille(temoin.d->tableau));
+        EXPECT_EQ(dialogues.alertes, c.kindFichier == c.kindFenetre
+                                         ? std::vector<std::string>{}
+                                         : std::vector<std::string>{messageAutreKind});
+    }
+}
+
+TEST(FichierData, RowsBeyondTheGridGrowItAndAreComputedAtOnce)
 {
     DossierTemporaire dossier;
     DialoguesSimules dialogues;
     Evaluation e(0);
     lireParLeMenu(e, dialogues, dossier / "trente.dat",
-                  magieData + Octets{0} + record(2, 30, 1) + record(4, 20, 4) + record(6, 40, 7));
+                  magieData + Octets{0} + record(2, 30, 1) + record(3, 30, 3) + record(4, 20, 4)
+                      + record(6, 40, 7));
     EXPECT_TRUE(dialogues.alertes.empty());
     ASSERT_EQ(e.d->tableau->getNbLigne(), 30) << "row 30 read; column 7 grows nothing";
-    EXPECT_EQ(*e.d->tableau->getValeur(30, 1), 2.0);
-    EXPECT_EQ(*e.d->tableau->getValeur(20, 4), 4.0);
-    EXPECT_EQ(e.d->tableau->getValeur(30, 2), nullptr) << "reading a file of the window's kind computes nothing";
+    EXPECT_EQ(ligne(e.d->tableau, 30), (std::vector<std::string>{"2", "5", "3", "15"}));
+    EXPECT_EQ(e.d->tableau->getValeur(20, 4), nullptr) << "a computed cell comes from the fit, not the file";
     EXPECT_FALSE(e.d->tableau->trouverCellule(30, 2)->isEditable());
-
-    e.entrer(1, 1, "0");
-    EXPECT_EQ(*e.d->tableau->getTexte(1, 2), "1");
-    EXPECT_EQ(*e.d->tableau->getTexte(30, 2), "5");
-    EXPECT_EQ(*e.d->tableau->getTexte(30, 4), "5");
 }
 
 // A kind this program never writes lays nothing out and decides nothing: the
@@ -1084,6 +1585,8 @@ TEST(FichierData, RefusedFilesLeaveTheWindowAsItWas)
     }
 }
 
+// A file that ends right after its magic holds no unknown: read, it leaves an
+// empty window of the kind in force.
 TEST(FichierData, MagicAloneOrACutRecordReadsAsNothingMore)
 {
     DossierTemporaire dossier;
@@ -1091,14 +1594,13 @@ TEST(FichierData, MagicAloneOrACutRecordReadsAsNothingMore)
     ecrireOctets(seul, magieData);
     Evaluation e(1);
     e.entrer(1, 1, "3");
-    const std::vector<std::string> avant = contenu(e.d->tableau);
     const std::vector<std::string> titresAvant = titresColonnes(e.d->tableau);
     DialoguesSimules dialogues;
     dialogues.chemins = {seul};
     readDataFileCb(nullptr, e.d.get());
     EXPECT_TRUE(dialogues.alertes.empty());
     EXPECT_EQ(e.d->transformation, 1) << "the kind in force stays";
-    EXPECT_EQ(contenu(e.d->tableau), avant);
+    for (const std::string& texte : contenu(e.d->tableau)) EXPECT_EQ(texte, "");
     EXPECT_EQ(titresColonnes(e.d->tableau), titresAvant);
     EXPECT_EQ(e.d->fenetre->w(), 620);
 
@@ -1186,61 +1688,4 @@ TEST(NomsDeFichiers, AccentsAndOtherScriptsSaveAndReadBack)
         EXPECT_EQ(fichiersDe(dossier.chemin), std::vector<std::string>{nom});
         std::filesystem::remove(std::filesystem::u8path(chemin));
     }
-}
-
-// ------------------------------------------------------------ the real file chooser
-
-namespace {
-
-struct ChoixVu {
-    bool vu = false;
-    int type = -1;
-    std::string reponse;    // what the user types; empty: cancels
-};
-ChoixVu choixVu;
-
-// Stands in for the user: answers the chooser, at every tick while it is
-// shown (a tick can come while the chooser is still being shown, which undoes
-// an early hide). It is the only window these tests show, and its user data
-// is the chooser. The timeout runs until the test removes it, so that the
-// chooser's loop wakes up once the chooser is hidden.
-void repondreAuChooser(void*)
-{
-    Fl::repeat_timeout(0.02, repondreAuChooser);
-    Fl_Window* w = Fl::first_window();
-    if (!w || !w->user_data()) return;
-    Fl_File_Chooser* fc = static_cast<Fl_File_Chooser*>(w->user_data());
-    choixVu.vu = true;
-    choixVu.type = fc->type();
-    fc->value(choixVu.reponse.c_str());
-    fc->hide();
-}
-
-} // namespace
-
-TEST(ChoixFichier, TheToolkitsChooserGivesThePathOrNothing)
-{
-    DossierTemporaire dossier;
-    FenetreStandards source;
-    source->tableau->setValeur(3, 2, 0.75);
-    const std::string chemin = dossier / "choisi.std";
-    ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau).ecrite);
-
-    FenetreStandards gui;
-    choixVu = ChoixVu();
-    choixVu.reponse = chemin;
-    Fl::add_timeout(0.02, repondreAuChooser);
-    readStandardFileCb(nullptr, gui.gui);
-    Fl::remove_timeout(repondreAuChooser);
-    EXPECT_TRUE(choixVu.vu);
-    EXPECT_EQ(choixVu.type, Fl_File_Chooser::SINGLE);
-    EXPECT_EQ(*gui->tableau->getTexte(3, 2), "0.75");
-
-    choixVu = ChoixVu();
-    Fl::add_timeout(0.02, repondreAuChooser);
-    const std::string annule = choisirFichier(Fl_File_Chooser::CREATE);
-    Fl::remove_timeout(repondreAuChooser);
-    EXPECT_TRUE(choixVu.vu);
-    EXPECT_EQ(choixVu.type, Fl_File_Chooser::CREATE);
-    EXPECT_EQ(annule, "");
 }

@@ -169,8 +169,7 @@ TEST(Interaction, Appuis)
         attendreAncre(g, k.ancre);
         attendreFocus(g, k.focus);
         attendreSelection(g.tableau, k.selection);
-        EXPECT_EQ(g.appels, k.focus.r == AVANT.r && k.focus.c == AVANT.c ? 0 : 1)
-            << "the cell left commits once";
+        EXPECT_EQ(g.appels, 0) << "the cell left commits its own text: no change";
     }
 }
 
@@ -330,8 +329,7 @@ TEST(Interaction, Fleches)
         attendreCourante(g, k.arrivee);
         attendreFocus(g, k.arrivee);
         attendreSelection(g.tableau, {k.arrivee.r, k.arrivee.c, k.arrivee.r, k.arrivee.c});
-        const bool bouge = k.arrivee.r != k.depart.r || k.arrivee.c != k.depart.c;
-        EXPECT_EQ(g.appels - avant, bouge ? 1 : 0) << "the cell left commits once";
+        EXPECT_EQ(g.appels, avant) << "the cell left commits its own text: no change";
         EXPECT_EQ(g.tableau->positionScroll, 0);
     }
 }

@@ -327,8 +327,9 @@ TEST(PressePapiers, CopieAvantToutChoix)
     EXPECT_EQ(lirePressePapiers(), "kept");
 }
 
-// Fields go from the current cell rightwards and downwards; each written one
-// commits and fires the callback once; what falls outside is dropped.
+// Fields go from the current cell rightwards and downwards; each one that
+// changes its cell commits and fires the callback once; a field that is not
+// wholly a number leaves its cell empty; what falls outside is dropped.
 TEST(PressePapiers, CollerSelonLesChamps)
 {
     struct Attendu {
@@ -368,21 +369,40 @@ TEST(PressePapiers, CollerSelonLesChamps)
          {{1, 1, 15.6, "15.6"}, {1, 2, 0.12, "0.12"}, {2, 1, -0.0025, "-0.0025"}, {2, 2, 0.5, "0.5"}}},
         {"spaces around a number; a field of spaces is empty", "fr_FR.UTF-8", {{{1, 2}, 9}}, 1, 1,
          " 2.5 \t  \n", {{1, 1, 2.5, "2,5"}, {1, 2, std::nullopt, ""}}},
-        {"a header row is told of", "C", {}, 1, 1, "Conc (ng/mL)\tOD\n1\t0.1\n",
-         {{1, 1, 0, "0"}, {1, 2, 0, "0"}, {2, 1, 1, "1"}, {2, 2, 0.1, "0.1"}},
-         {"2 pasted fields were not numbers (the first: \"Conc (ng/mL)\" in row 1, column 1)."}},
-        {"two separators, or text after a number", "fr_FR.UTF-8", {}, 3, 2, "1.234,5\t1,2,3\n7\t12 mg\n",
-         {{3, 2, 1, "1"}, {3, 3, 1.2, "1,2"}, {4, 2, 7, "7"}, {4, 3, 12, "12"}},
-         {"3 pasted fields were not numbers (the first: \"1.234,5\" in row 3, column 2)."}},
+        {"a header row is left empty and told of", "C", {}, 1, 1, "Conc (ng/mL)\tOD\n1\t0.1\n",
+         {{1, 1, std::nullopt, ""}, {1, 2, std::nullopt, ""}, {2, 1, 1, "1"}, {2, 2, 0.1, "0.1"}},
+         {"2 pasted fields were not numbers and were left empty (the first: \"Conc (ng/mL)\" in row 1, column 1)."}},
+        {"two separators, or text after a number", "fr_FR.UTF-8", {{{3, 2}, 9}}, 3, 2, "1.234,5\t1,2,3\n7\t12 mg\n",
+         {{3, 2, std::nullopt, ""}, {3, 3, std::nullopt, ""}, {4, 2, 7, "7"}, {4, 3, std::nullopt, ""}},
+         {"3 pasted fields were not numbers and were left empty (the first: \"1.234,5\" in row 3, column 2)."}},
         {"the first text shown without its spaces", "C", {}, 2, 1, "1\t n/a \n#DIV/0!\n",
-         {{2, 1, 1, "1"}, {2, 2, 0, "0"}, {3, 1, 0, "0"}},
-         {"2 pasted fields were not numbers (the first: \"n/a\" in row 2, column 2)."}},
-        {"text commits to its numeric prefix", "C", {}, 1, 1, "12abc\tabc\n",
-         {{1, 1, 12, "12"}, {1, 2, 0, "0"}},
-         {"2 pasted fields were not numbers (the first: \"12abc\" in row 1, column 1)."}},
-        {"a lone carriage return stays in its field", "C", {{{1, 2}, 9}}, 1, 1, "4\r5\t\r\n",
-         {{1, 1, 4, "4"}, {1, 2, std::nullopt, ""}},
-         {"1 pasted fields were not numbers (the first: \"4\r5\" in row 1, column 1)."}},
+         {{2, 1, 1, "1"}, {2, 2, std::nullopt, ""}, {3, 1, std::nullopt, ""}},
+         {"2 pasted fields were not numbers and were left empty (the first: \"n/a\" in row 2, column 2)."}},
+        {"text after a number empties the cell, never its leading digits", "C", {{{1, 1}, 5}, {{1, 2}, 6}},
+         1, 1, "12abc\tabc\n",
+         {{1, 1, std::nullopt, ""}, {1, 2, std::nullopt, ""}},
+         {"2 pasted fields were not numbers and were left empty (the first: \"12abc\" in row 1, column 1)."}},
+        {"hexadecimal, nan and infinities are not numbers", "C", {}, 1, 1, "0x10\tnan\n-INF\tInfinity\n",
+         {{1, 1, std::nullopt, ""}, {1, 2, std::nullopt, ""}, {2, 1, std::nullopt, ""}, {2, 2, std::nullopt, ""}},
+         {"4 pasted fields were not numbers and were left empty (the first: \"0x10\" in row 1, column 1)."}},
+        {"an English spreadsheet's grouped numbers", "en_US.UTF-8", {}, 1, 1,
+         "1,520.00\t149,800.00\n1,520\t1,234,567.5\n15,6\t2,5E-3\n",
+         {{1, 1, 1520, "1520"}, {1, 2, 149800, "149800"}, {2, 1, 1520, "1520"}, {2, 2, 1234567.5, "1.23457e+06"},
+          {3, 1, 15.6, "15.6"}, {3, 2, 0.0025, "0.0025"}}},
+        {"French groups with any space", "fr_FR.UTF-8", {}, 1, 1,
+         "1 520,5\t1\xC2\xA0" "520,5\n1\xE2\x80\xAF" "520,5\t149 800\n",
+         {{1, 1, 1520.5, "1520,5"}, {1, 2, 1520.5, "1520,5"}, {2, 1, 1520.5, "1520,5"}, {2, 2, 149800, "149800"}}},
+        {"German groups with full stops", "de_DE.UTF-8", {}, 1, 1, "1.520,5\t1.52\n",
+         {{1, 1, 1520.5, "1520,5"}, {1, 2, 1.52, "1,52"}}},
+        {"a comma and three digits without grouping is ambiguous", "C", {}, 1, 1, "1,520\t149,800\n",
+         {{1, 1, std::nullopt, ""}, {1, 2, std::nullopt, ""}},
+         {"2 pasted fields were not numbers and were left empty (the first: \"1,520\" in row 1, column 1)."}},
+        {"a lone carriage return stays in its field", "C", {{{1, 1}, 3}, {{1, 2}, 9}}, 1, 1, "4\r5\t\r\n",
+         {{1, 1, std::nullopt, ""}, {1, 2, std::nullopt, ""}},
+         {"1 pasted fields were not numbers and were left empty (the first: \"4\r5\" in row 1, column 1)."}},
+        {"the text a cell shows keeps its exact number", "C", {{{1, 1}, 3.14159265}, {{1, 2}, 2}}, 1, 1,
+         "3.14159\t2.0\n",
+         {{1, 1, 3.14159265, "3.14159"}, {1, 2, 2, "2"}}},
         {"fields dropped past the last column are not counted", "C", {}, 1, 2, "1\t2\tabc\n",
          {{1, 2, 1, "1"}, {1, 3, 2, "2"}}},
         {"a last field without separator is written", "C", {}, 2, 1, "7", {{2, 1, 7, "7"}}},
@@ -406,7 +426,14 @@ TEST(PressePapiers, CollerSelonLesChamps)
         const Fl_Widget* focus = Fl::focus();
         std::vector<std::string> attendu = g.textes();
         attendu.resize(k.lignesApres * 3);
-        for (const Attendu& e : k.ecrits) attendu[(e.r - 1) * 3 + (e.c - 1)] = e.texte;
+        // A field that leaves its cell's text and number as they were changes nothing.
+        int changees = 0;
+        for (const Attendu& e : k.ecrits) {
+            const double* avant = t->getValeur(e.r, e.c);
+            const bool memeValeur = avant ? e.valeur && *avant == *e.valeur : !e.valeur;
+            if (attendu[(e.r - 1) * 3 + (e.c - 1)] != e.texte || !memeValeur) ++changees;
+            attendu[(e.r - 1) * 3 + (e.c - 1)] = e.texte;
+        }
         g.appels = 0;
 
         EXPECT_EQ(g.coller(k.texte), 1);
@@ -419,7 +446,7 @@ TEST(PressePapiers, CollerSelonLesChamps)
                 EXPECT_DOUBLE_EQ(*v, *e.valeur) << e.r << "," << e.c;
             }
         }
-        EXPECT_EQ(g.appels, static_cast<int>(k.ecrits.size()));
+        EXPECT_EQ(g.appels, changees);
         EXPECT_EQ(t->getNbLigne(), k.lignesApres);
         EXPECT_EQ(t->getNbColonne(), 3);
         EXPECT_EQ(t->ligneCourante, k.ligne);
@@ -430,9 +457,9 @@ TEST(PressePapiers, CollerSelonLesChamps)
     }
 }
 
-// A range copied and pasted back onto its top-left corner leaves every text
-// as it was, firing the callback once per cell; numbers keep the six digits
-// their text shows.
+// A range copied and pasted back onto its top-left corner changes nothing:
+// every text as it was, no callback, and numbers of more than six digits
+// (such as a transformed concentration) keep every digit.
 TEST(PressePapiers, CopierPuisCollerAuMemeEndroit)
 {
     Grille g;
@@ -444,10 +471,10 @@ TEST(PressePapiers, CopierPuisCollerAuMemeEndroit)
     g.appels = 0;
     Fl::paste(*t, 1);
     pomper();
-    EXPECT_EQ(g.appels, 6);
+    EXPECT_EQ(g.appels, 0);
     EXPECT_EQ(g.textes(), avant);
-    EXPECT_EQ(*t->getValeur(1, 1), 3.14159);
-    EXPECT_EQ(*t->getValeur(3, 2), 1.23457e8);
+    EXPECT_EQ(*t->getValeur(1, 1), 3.14159265);
+    EXPECT_EQ(*t->getValeur(3, 2), 123456789);
     EXPECT_EQ(t->getValeur(2, 2), nullptr);
 }
 
@@ -622,7 +649,7 @@ TEST(PressePapiers, CollerNImporteQuoi)
     EXPECT_EQ(t->trouverEnfant(0, 3)->getTexte(), "");
 }
 
-// Huge texts end in the grid's cells like small ones, one commit per cell at most.
+// Huge texts end in the grid's cells like small ones, one commit per changed cell at most.
 TEST(PressePapiers, CollerUnTexteEnorme)
 {
     std::mt19937 alea(7);
@@ -634,8 +661,9 @@ TEST(PressePapiers, CollerUnTexteEnorme)
     const Cas cas[] = {
         {"8 MB of random bytes", octetsAleatoires(alea, 8u << 20), -1},
         {"one field of 4 MB", std::string(4u << 20, '7'), 1},
-        {"a million line feeds", std::string(1000000, '\n'), 256},
-        {"a million tabs", std::string(1000000, '\t'), 3},
+        // Empty fields into empty cells change nothing.
+        {"a million line feeds", std::string(1000000, '\n'), 0},
+        {"a million tabs", std::string(1000000, '\t'), 0},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
@@ -709,52 +737,71 @@ TEST(PressePapiers, CollerCeQuUnAutreProgrammeACopie)
 
     revendiquerPressePapiersMaintenant();
     Fl::paste(*t, 1);
-    for (int i = 0; i < 500 && g.appels < 6; ++i) Fl::wait(0.01);
-    EXPECT_EQ(g.appels, 6);
+    // The alert comes once every field is written.
+    for (int i = 0; i < 500 && dialogues.alertes.empty(); ++i) Fl::wait(0.01);
+    EXPECT_EQ(g.appels, 5) << "the field left empty in an empty cell changes nothing";
     EXPECT_EQ(*t->getValeur(1, 1), 1);
     EXPECT_EQ(*t->getValeur(1, 2), 2);
     EXPECT_EQ(*t->getValeur(2, 1), 3);
     EXPECT_EQ(t->getValeur(2, 2), nullptr) << "a CR left in the last field commits to 0";
-    EXPECT_EQ(*t->getTexte(3, 1), "4");
+    EXPECT_EQ(*t->getTexte(3, 1), "");
+    EXPECT_EQ(t->getValeur(3, 1), nullptr);
     EXPECT_EQ(*t->getValeur(3, 2), 6);
     EXPECT_EQ(dialogues.alertes, std::vector<std::string>{
-                                     "1 pasted fields were not numbers (the first: \"4\r5\" in row 3, column 1)."});
+                                     "1 pasted fields were not numbers and were left empty (the first: \"4\r5\" in row 3, column 1)."});
 
     // Taking the clipboard back lets the other program end.
     copierDansLePressePapiers("");
     pomper();
 }
 
-// The columns a spreadsheet copies under an English locale, title row
-// included, pasted by another program into a grid under a comma locale: the
-// numbers keep their decimals, and one alert tells of the titles.
+// The columns a spreadsheet copies, title row included, pasted from another
+// program: an English sheet's decimals into a grid under a comma locale, and
+// its grouped thousands into a grid under its own locale. Every number is
+// read whole, the titles leave their cells empty, and one alert tells of them.
 TEST(PressePapiers, CollerLesColonnesDUnTableurAnglais)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "hangs under Wine: the Windows paste of these columns is still to be examined";
 #endif
-    DialoguesSimules dialogues;
-    Grille g("fr_FR.UTF-8");
-    EXIGER_LOCALE(g.loc);
-    Tableau* t = g.tableau;
-    g.presser(dansCellule(1, 1));
-    g.appels = 0;
-    ASSERT_TRUE(ecrireCommeUnAutreProgramme("Conc (ng/mL)\tOD\r\n15.6\t0.12\r\n31.2\t0.254\r\n"))
-        << "the other program did not take the clipboard";
+    struct Cas {
+        const char* locale;
+        const char* copie;
+        std::vector<std::string> textes;    // rows 1 to 3, columns 1 to 3
+        double lu32;                        // the number in row 3, column 2
+    };
+    const Cas cas[] = {
+        {"fr_FR.UTF-8", "Conc (ng/mL)\tOD\r\n15.6\t0.12\r\n31.2\t0.254\r\n",
+         {"", "", "", "15,6", "0,12", "", "31,2", "0,254", ""}, 0.254},
+        {"en_US.UTF-8", "Conc (ng/mL)\tArea\r\n250\t1,520.00\r\n2,000\t149,800.00\r\n",
+         {"", "", "", "250", "1520", "", "2000", "149800", ""}, 149800},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.locale);
+        DialoguesSimules dialogues;
+        Grille g(k.locale);
+        EXIGER_LOCALE(g.loc);
+        Tableau* t = g.tableau;
+        g.presser(dansCellule(1, 1));
+        g.appels = 0;
+        ASSERT_TRUE(ecrireCommeUnAutreProgramme(k.copie)) << "the other program did not take the clipboard";
 
-    revendiquerPressePapiersMaintenant();
-    contextMenuPasteCB(nullptr, t);
-    for (int i = 0; i < 500 && g.appels < 6; ++i) Fl::wait(0.01);
-    EXPECT_EQ(g.appels, 6);
-    const std::vector<std::string> attendu = {"0", "0", "", "15,6", "0,12", "", "31,2", "0,254", ""};
-    const std::vector<std::string> textes = g.textes();
-    EXPECT_EQ(std::vector<std::string>(textes.begin(), textes.begin() + 9), attendu);
-    EXPECT_EQ(*t->getValeur(3, 2), 0.254);
-    EXPECT_EQ(dialogues.alertes, std::vector<std::string>{
-                                     "2 pasted fields were not numbers (the first: \"Conc (ng/mL)\" in row 1, column 1)."});
+        revendiquerPressePapiersMaintenant();
+        contextMenuPasteCB(nullptr, t);
+        for (int i = 0; i < 500 && dialogues.alertes.empty(); ++i) Fl::wait(0.01);
+        EXPECT_EQ(g.appels, 4);
+        const std::vector<std::string> textes = g.textes();
+        EXPECT_EQ(std::vector<std::string>(textes.begin(), textes.begin() + 9), k.textes);
+        ASSERT_NE(t->getValeur(3, 2), nullptr);
+        EXPECT_EQ(*t->getValeur(3, 2), k.lu32);
+        EXPECT_EQ(t->nbElements(), 2) << "the title row is no standard";
+        EXPECT_EQ(dialogues.alertes,
+                  std::vector<std::string>{"2 pasted fields were not numbers and were left empty "
+                                           "(the first: \"Conc (ng/mL)\" in row 1, column 1)."});
 
-    copierDansLePressePapiers("");
-    pomper();
+        copierDansLePressePapiers("");
+        pomper();
+    }
 }
 
 namespace {
@@ -800,7 +847,8 @@ TEST(PressePapiers, LAlerteMontreLeTexteCommeIlEtaitColle)
     Fl::remove_timeout(lireAlerte, &vue);
     ASSERT_TRUE(vue.vue) << "no alert box";
 
-    const std::string message = "1 pasted fields were not numbers (the first: \"a@b.c\" in row 1, column 1).";
+    const std::string message =
+        "1 pasted fields were not numbers and were left empty (the first: \"a@b.c\" in row 1, column 1).";
     fl_font(vue.police, vue.taille);
     int largeurMontree = 0, hauteur = 0, largeurVoulue = 0;
     fl_measure(vue.label.c_str(), largeurMontree, hauteur, 1);

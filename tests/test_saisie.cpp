@@ -408,10 +408,11 @@ TEST(Saisie, RaccourcisDesDeuxFenetres)
         EXPECT_EQ(t->getValeur(5, 1), nullptr);
         EXPECT_EQ(t->getValeur(6, 1), nullptr);
 
+        // Reading over changed values asks first: the answer lets it go on.
+        dialogues.reponses.push_back(ReponseAbandon::Abandonner);
         jouer(b.fenetre, "{C-s}");
         jouer(b.fenetre, "{C-o}");
-        EXPECT_EQ(dialogues.typesDemandes,
-                  (std::vector<int>{Fl_File_Chooser::CREATE, Fl_File_Chooser::SINGLE}));
+        EXPECT_EQ(dialogues.enregistrements(), (std::vector<bool>{true, false}));
     }
 }
 
@@ -586,7 +587,7 @@ TEST(Annulation, LireUnFichierRecommence)
         Tableau* t = b.tableau;
         validerSaisie(t, 1, 1, "2");
         const std::string chemin = dossier / "standards";
-        ASSERT_TRUE(ecrireFichierStandard(chemin, t).ecrite);
+        ASSERT_TRUE(ecrireFichierStandard(chemin, t, 0).ecrite);
         validerSaisie(t, 2, 1, "3");
         ouvrirFichierStandard(b.standards->gui, chemin);
         EXPECT_FALSE(t->peutAnnuler());

@@ -85,13 +85,13 @@ TEST_F(StdGuiTest, WidgetsStandWhereTheWindowPutsThem)
 {
     const Placement table[] = {
         {"menuBar", gui->menuBar, 0, 0, 800, 30, nullptr, gui->fenetre},
-        {"groupeTableau", gui->groupeTableau, 0, 30, 405, 670, nullptr, gui->fenetre},
+        {"groupeTableau", gui->groupeTableau, 0, 30, 405, 690, nullptr, gui->fenetre},
         {"tableau", gui->tableau, 2, 32, 402, 496, nullptr, gui->groupeTableau},
-        {"groupeSortie", gui->groupeSortie, 2, 534, 402, 160, nullptr, gui->groupeTableau},
-        {"sortie", gui->sortie, 2, 534, 402, 160, nullptr, gui->groupeSortie},
-        {"groupeGraphe", gui->groupeGraphe, 405, 30, 395, 670, nullptr, gui->fenetre},
+        {"groupeSortie", gui->groupeSortie, 2, 534, 402, 180, nullptr, gui->groupeTableau},
+        {"sortie", gui->sortie, 2, 534, 402, 180, nullptr, gui->groupeSortie},
+        {"groupeGraphe", gui->groupeGraphe, 405, 30, 395, 690, nullptr, gui->fenetre},
         {"graphe", gui->graphe, 405, 30, 395, 500, nullptr, gui->groupeGraphe},
-        {"groupeBoutons", gui->groupeBoutons, 405, 535, 395, 160, nullptr, gui->groupeGraphe},
+        {"groupeBoutons", gui->groupeBoutons, 405, 535, 395, 180, nullptr, gui->groupeGraphe},
         {"evaluateBouton", gui->evaluateBouton, 425, 630, 150, 35, "Evaluate unknown", gui->groupeBoutons},
         {"curfitBouton", gui->curfitBouton, 425, 545, 150, 35, "Fit", gui->groupeBoutons},
         {"degreeSpinner", gui->degreeSpinner, 425, 590, 60, 25, "Degree of polynomial", gui->groupeBoutons},
@@ -123,7 +123,7 @@ TEST_F(StdGuiTest, WindowSettingsAndStartState)
 {
     EXPECT_STREQ(gui->fenetre->label(), " Standard curve");
     EXPECT_EQ(gui->fenetre->w(), 800);
-    EXPECT_EQ(gui->fenetre->h(), 700);
+    EXPECT_EQ(gui->fenetre->h(), 720);
     EXPECT_EQ(gui->fenetre->resizable(), gui->groupeGraphe);
     EXPECT_EQ(gui->groupeTableau->resizable(), gui->tableau);
     EXPECT_EQ(gui->groupeGraphe->resizable(), gui->graphe);
@@ -296,14 +296,14 @@ TEST_F(StdGuiTest, ResizingGivesTheRoomToThePlotAndTheGrid)
 {
     gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), 1000, 900);
     EXPECT_EQ(gui->graphe->w(), 595);
-    EXPECT_EQ(gui->graphe->h(), 700);
-    EXPECT_EQ(gui->tableau->h(), 696);
+    EXPECT_EQ(gui->graphe->h(), 680);
+    EXPECT_EQ(gui->tableau->h(), 676);
     EXPECT_EQ(gui->tableau->w(), 402);
-    EXPECT_EQ(gui->sortie->h(), 160);
-    EXPECT_EQ(gui->sortie->y(), 734);
+    EXPECT_EQ(gui->sortie->h(), 180);
+    EXPECT_EQ(gui->sortie->y(), 714);
     EXPECT_EQ(gui->curfitBouton->w(), 150);
     EXPECT_EQ(gui->curfitBouton->h(), 35);
-    EXPECT_EQ(gui->curfitBouton->y(), 745);
+    EXPECT_EQ(gui->curfitBouton->y(), 725);
     EXPECT_EQ(gui->degreeSpinner->w(), 60);
     EXPECT_EQ(gui->menuBar->w(), 1000);
     EXPECT_EQ(gui->menuBar->h(), 30);
@@ -398,7 +398,17 @@ struct CasFit {
     int degre;
     const char* texte;
     std::vector<const char*> erreurs;
+    std::string bilan = "";     // the summary lines after the coefficients
 };
+
+// The summary lines as the output area shows them after the coefficients.
+std::string resume(const char* r2, int n, int m, bool acceptable)
+{
+    std::string t = std::string("R²= ") + r2 + "\n" + std::to_string(n) + " of " + std::to_string(m)
+                    + " standards within ±15 % (±20 % at the lowest)\n";
+    if (!acceptable) t += "Below the acceptance rule: at least 6 standards, 75 % of them within limits.\n";
+    return t;
+}
 
 const std::vector<Standard> huitStandards = {
     {0, 0.05}, {15.6, 0.12}, {31.2, 0.2}, {62.5, 0.35},
@@ -410,35 +420,35 @@ TEST_F(StdGuiTest, FitPrintsCoefficientsAndWritesErrors)
 {
     const CasFit table[] = {
         {"exact line", {{1, 2}, {2, 4}, {3, 6}}, 1,
-         " Fitting degree 1\na0= 0\na1= 0.5\n", {"0", "0", "0"}},
+         " Fitting degree 1\na0= 0\na1= 0.5\n", {"0", "0", "0"}, resume("1", 3, 3, false)},
         {"five standards, line", cinqStandards, 1,
          " Fitting degree 1\na0= -10.6154\na1= 41.0256\n",
-         {"6.51282", "0.102564", "4.25641", "6.82051", "4.46154"}},
+         {"6.51282", "0.102564", "4.25641", "6.82051", "4.46154"}, resume("0.968258", 2, 4, false)},
         {"five standards, quadratic", cinqStandards, 2,
          " Fitting degree 2\na0= -0.6817\na1= 13.6004\na2= 11.7091\n",
-         {"0.795435", "0.954195", "0.661473", "1.30883", "0.483481"}},
+         {"0.795435", "0.954195", "0.661473", "1.30883", "0.483481"}, resume("0.999018", 4, 4, false)},
         {"eight standards, degree 5", huitStandards, 5,
          " Fitting degree 5\na0= -10.521\na1= 220.773\na2= -89.8339\na3= 192.4\n"
          "a4= -97.8989\na5= 18.8209\n",
          {"0.316516", "0.609212", "0.228824", "0.123789", "0.061234", "0.00017066",
-          "0.00249644", "0.000285702"}},
+          "0.00249644", "0.000285702"}, resume("0.999999", 7, 7, true)},
         {"eight standards, degree 4", huitStandards, 4,
          " Fitting degree 4\na0= -7.6743\na1= 176.793\na2= 68.7349\na3= -13.0157\n"
          "a4= 8.69008\n",
          {"1.33562", "1.09003", "0.856501", "0.304327", "1.54119", "0.765779", "0.152056",
-          "0.0126571"}},
+          "0.0126571"}, resume("0.999992", 7, 7, true)},
         // Units far from 1 keep every term that matters at their own scale.
         {"molar standards, line",
          {{0, 0.002}, {1e-9, 0.101}, {2.5e-9, 0.248}, {5e-9, 0.507}, {1e-8, 0.998}, {2e-8, 2.013}}, 1,
          " Fitting degree 1\na0= 1.86461e-12\na1= 9.948e-09\n",
          {"2.17606e-11", "6.61262e-12", "3.10314e-11", "4.55007e-11", "7.00313e-11",
-          "2.71888e-11"}},
+          "2.71888e-11"}, resume("0.999968", 5, 5, false)},
         {"HPLC peak areas, degree 3",
          {{0.5, 1520}, {1, 3010}, {2.5, 7620}, {5, 15100}, {10, 30550}, {25, 75900},
           {50, 149800}, {100, 301200}}, 3,
          " Fitting degree 3\na0= 0.0460579\na1= 0.000321833\na2= 1.20495e-10\na3= -2.89579e-16\n",
          {"0.0355218", "0.0158598", "0.00529567", "0.0677828", "0.0177341", "0.0407359",
-          "0.0128235", "0.000922321"}},
+          "0.0128235", "0.000922321"}, resume("0.999999", 8, 8, true)},
     };
     for (const CasFit& c : table) {
         SCOPED_TRACE(c.nom);
@@ -451,7 +461,7 @@ TEST_F(StdGuiTest, FitPrintsCoefficientsAndWritesErrors)
         ASSERT_NE(g->coefficients, nullptr);
         EXPECT_EQ(g->coefficients->taille, c.degre + 1);
         EXPECT_EQ(g->graphe->coefficients, g->coefficients);
-        EXPECT_STREQ(g->sortie->value(), c.texte);
+        EXPECT_EQ(g->sortie->value(), c.texte + c.bilan);
         for (size_t i = 0; i < c.erreurs.size(); ++i)
             EXPECT_EQ(texteCellule(g, static_cast<int>(i) + 1, 3), c.erreurs[i]) << "row " << i + 1;
         EXPECT_EQ(texteCellule(g, static_cast<int>(c.erreurs.size()) + 1, 3), "");
@@ -476,7 +486,7 @@ TEST_F(StdGuiTest, IncompleteRowsAreSkippedWhereverTheyLie)
     t->setValeur(5, 2, 9);                           // read value only
     t->setValeur(15, 1, 3); t->setValeur(15, 2, 6);  // the last row
     curfit(gui);
-    EXPECT_STREQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0.5\n");
+    EXPECT_EQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0.5\n" + resume("1", 3, 3, false));
     EXPECT_EQ(texteCellule(gui, 1, 3), "0");
     EXPECT_EQ(texteCellule(gui, 4, 3), "0");
     EXPECT_EQ(texteCellule(gui, 15, 3), "0");
@@ -526,7 +536,7 @@ TEST(StdGuiLocale, FitTextUsesTheDecimalComma)
     StdGui* gui = f.gui;
     saisir(gui, {{1, 2}, {2, 4}, {3, 6}});
     curfit(gui);
-    EXPECT_STREQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0,5\n");
+    EXPECT_EQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0,5\n" + resume("1", 3, 3, false));
     saisir(gui, cinqStandards);
     curfit(gui);
     EXPECT_EQ(texteCellule(gui, 1, 3), "6,51282");

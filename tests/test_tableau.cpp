@@ -321,7 +321,7 @@ TEST(Tableau, NombreDeCouplesComplets)
     }
 }
 
-// The callback fires once per commit of a data cell, with the grid as widget,
+// The callback fires once per commit that changes a data cell, with the grid as widget,
 // and never for the program's own writes and shaping.
 TEST(Tableau, RappelAChaqueValidation)
 {
@@ -358,9 +358,10 @@ TEST(Tableau, RappelAChaqueValidation)
     ASSERT_NE(t->getValeur(3, 1), nullptr);
     EXPECT_EQ(*t->getValeur(3, 1), 2.5);
 
-    // Focus moved without typing: one commit, for the cell left.
+    // Focus moved without typing: the cell left commits its own text, which
+    // changes nothing.
     ASSERT_TRUE(g.cellule(7, 2)->take_focus());
-    EXPECT_EQ(g.appels, 2);
+    EXPECT_EQ(g.appels, 1);
     EXPECT_FALSE(g.cellule(4, 1)->edition);
     EXPECT_TRUE(g.cellule(7, 2)->edition);
 }

@@ -234,7 +234,7 @@ TEST(Transformations, TheNextFitWorksOnTheTransformedValues)
     remplirColonne(gui->tableau, 2, {0, 1, 2});
     transformationLog10(nullptr, gui.gui);
     curfit(gui.gui);
-    EXPECT_STREQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 1\n");
+    EXPECT_EQ(std::string(gui->sortie->value()).rfind(" Fitting degree 1\na0= 0\na1= 1\nR²= 1\n", 0), 0u);
 }
 
 // ------------------------------------------------------------ the real alert box

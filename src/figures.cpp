@@ -1,0 +1,460 @@
+// The figures of a standard curve: transformations, the two least-squares
+// passes, rounding residues, the range of readings, back-calculated standards
+// and the summary a lab checks.
+#include "figures.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+#include <vector>
+
+// ---------------------------------------------------------------- transformations
+
+double concentrationNaturelle(int kind, double v)
+{
+    switch (kind) {
+    case 1: return std::exp(v);
+    case 2: return std::pow(10.0, v);
+    case 3: return v != 0.0 ? 1.0 / v : 0.0;    // a zero stays zero
+    default: return v;
+    }
+}
+
+double concentrationTransformee(int kind, double v)
+{
+    switch (kind) {
+    case 1: return std::log(v);
+    case 2: return std::log10(v);
+    case 3: return 1.0 / v;
+    default: return v;
+    }
+}
+
+bool transformationImpossible(int kind, double v)
+{
+    switch (kind) {
+    case 1:
+    case 2: return v <= 0.0;
+    case 3: return v == 0.0;
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------- the curve
+
+double valeurPolynome(const Vecteur& coefficients, double x)
+{
+    double somme = 0.0;
+    for (int k = 0; k < coefficients.taille; ++k)
+        somme = somme + puissance(x, k) * coefficients.valeurs[k];
+    return somme;
+}
+
+// ---------------------------------------------------------------- the fit
+//
+// The normal equations solved through the adjugate lose every digit by degree
+// 4 or 5 on typical dilution series (concentrations 0..1000 square to 1e6 and
+// up to the tenth power in the normal matrix). The fit therefore works on a
+// centred and scaled Vandermonde matrix, by Householder QR, in quadruple
+// precision, and rounds to double only at the very end.
+
+namespace {
+
+#ifdef __SIZEOF_FLOAT128__
+typedef __float128 Reel;
+const Reel EPSILON_REEL = 0x1p-112;
+#else
+typedef long double Reel;
+const Reel EPSILON_REEL = LDBL_EPSILON;
+#endif
+
+Reel valeurAbsolue(Reel v)
+{
+    return v < 0 ? -v : v;
+}
+
+// Newton's iteration from the double root, so that no quad maths library is
+// needed; the argument is first brought into the range of a double.
+Reel racine(Reel v)
+{
+    if (!(v > 0)) return 0;
+    if (v - v != 0) return v;   // infinite: no scaling would bring it back
+    Reel facteur = 1;
+    while (v > Reel(0x1p900)) { v *= Reel(0x1p-200); facteur *= Reel(0x1p100); }
+    while (v < Reel(0x1p-900)) { v *= Reel(0x1p200); facteur *= Reel(0x1p-100); }
+    Reel r = std::sqrt(static_cast<double>(v));
+    for (int i = 0; i < 3; ++i) r = (r + v / r) / 2;
+    return r * facteur;
+}
+
+// The abscissae are mapped onto [-1, 1] by t = (x - centre) / echelle, which
+// keeps the powers of t, and so the columns, of comparable size.
+struct Cadrage {
+    Reel centre;
+    Reel echelle;
+};
+
+Cadrage cadrer(const std::vector<Reel>& abscisses)
+{
+    Reel mini = abscisses[0], maxi = abscisses[0];
+    for (Reel a : abscisses) {
+        mini = std::min(mini, a);
+        maxi = std::max(maxi, a);
+    }
+    return {(mini + maxi) / 2, (maxi - mini) / 2};
+}
+
+// Column k holds t^k for every point.
+std::vector<std::vector<Reel>> colonnesVandermonde(const std::vector<Reel>& abscisses, const Cadrage& cadrage,
+                                                   int n)
+{
+    const int m = static_cast<int>(abscisses.size());
+    std::vector<std::vector<Reel>> colonnes(n, std::vector<Reel>(m));
+    for (int i = 0; i < m; ++i) {
+        const Reel t = (abscisses[i] - cadrage.centre) / cadrage.echelle;
+        Reel p = 1;
+        for (int k = 0; k < n; ++k) {
+            colonnes[k][i] = p;
+            p *= t;
+        }
+    }
+    return colonnes;
+}
+
+// Q is kept as its reflectors, never formed. R's diagonal has its own vector;
+// the entries above it are left in the reduced columns, R(k, j) in colonnes[j][k].
+struct FactorisationQR {
+    std::vector<std::vector<Reel>> colonnes;
+    std::vector<std::vector<Reel>> reflecteurs;
+    std::vector<Reel> normes2;
+    std::vector<Reel> diagonale;
+
+    int nbLignes() const { return static_cast<int>(colonnes[0].size()); }
+    int nbColonnes() const { return static_cast<int>(colonnes.size()); }
+};
+
+// Only rows from `debut` on: reflector k is zero above row k.
+Reel produitScalaire(const std::vector<Reel>& u, const std::vector<Reel>& v, int debut)
+{
+    Reel s = 0;
+    for (int i = debut; i < static_cast<int>(u.size()); ++i) s += u[i] * v[i];
+    return s;
+}
+
+// col <- (I - 2 v v^T / v^T v) col, with v the k-th reflector.
+void appliquerReflecteur(const FactorisationQR& qr, int k, std::vector<Reel>& col)
+{
+    const std::vector<Reel>& v = qr.reflecteurs[k];
+    const Reel f = 2 * produitScalaire(v, col, k) / qr.normes2[k];
+    for (int i = k; i < static_cast<int>(v.size()); ++i) col[i] -= f * v[i];
+}
+
+// Zeroes column k below the diagonal and carries the reflection over to the
+// columns still to come. False when the column depends on the previous ones.
+bool etapeHouseholder(FactorisationQR& qr, int k)
+{
+    const std::vector<Reel>& colonne = qr.colonnes[k];
+    const Reel norme = racine(produitScalaire(colonne, colonne, k));
+    if (!(norme > 0)) return false;
+    // The sign opposite to the pivot's, so that v[k] comes without cancellation.
+    const Reel alpha = colonne[k] > 0 ? -norme : norme;
+    std::vector<Reel>& v = qr.reflecteurs[k];
+    for (int i = k; i < qr.nbLignes(); ++i) v[i] = colonne[i];
+    v[k] -= alpha;
+    const Reel vv = produitScalaire(v, v, k);
+    if (!(vv > 0)) return false;
+    qr.normes2[k] = vv;
+    qr.diagonale[k] = alpha;
+    for (int j = k + 1; j < qr.nbColonnes(); ++j) appliquerReflecteur(qr, k, qr.colonnes[j]);
+    return true;
+}
+
+bool factoriser(std::vector<std::vector<Reel>> colonnes, FactorisationQR& qr)
+{
+    const int n = static_cast<int>(colonnes.size());
+    const int m = static_cast<int>(colonnes[0].size());
+    qr.colonnes = std::move(colonnes);
+    qr.reflecteurs.assign(n, std::vector<Reel>(m, 0));
+    qr.normes2.assign(n, 0);
+    qr.diagonale.assign(n, 0);
+    for (int k = 0; k < n; ++k)
+        if (!etapeHouseholder(qr, k)) return false;
+    return true;
+}
+
+std::vector<Reel> appliquerQt(const FactorisationQR& qr, std::vector<Reel> y)
+{
+    for (int k = 0; k < qr.nbColonnes(); ++k) appliquerReflecteur(qr, k, y);
+    return y;
+}
+
+// Solves R c = (Q^T y)[0..n) from the last unknown up.
+std::vector<Reel> remonter(const FactorisationQR& qr, const std::vector<Reel>& qty)
+{
+    const int n = qr.nbColonnes();
+    std::vector<Reel> c(n);
+    for (int k = n - 1; k >= 0; --k) {
+        Reel s = qty[k];
+        for (int j = k + 1; j < n; ++j) s -= qr.colonnes[j][k] * c[j];
+        c[k] = s / qr.diagonale[k];
+    }
+    return c;
+}
+
+// Q applied to Q^T y with its residual rows zeroed: the orthogonal projection
+// of y, obtained without going through the coefficients.
+std::vector<Reel> projection(const FactorisationQR& qr, const std::vector<Reel>& qty)
+{
+    const int n = qr.nbColonnes();
+    std::vector<Reel> w(qr.nbLignes(), 0);
+    for (int i = 0; i < n; ++i) w[i] = qty[i];
+    for (int k = n - 1; k >= 0; --k) appliquerReflecteur(qr, k, w);
+    return w;
+}
+
+// Back to powers of x: Horner on the polynomial t = x / echelle - centre / echelle.
+std::vector<Reel> versMonomes(const std::vector<Reel>& coefT, const Cadrage& cadrage)
+{
+    const int n = static_cast<int>(coefT.size());
+    const Reel pente = 1 / cadrage.echelle;
+    const Reel origine = -cadrage.centre / cadrage.echelle;
+    std::vector<Reel> coef(n, 0);
+    coef[0] = coefT[n - 1];
+    for (int k = n - 2; k >= 0; --k) {
+        for (int j = n - 1; j >= 1; --j) coef[j] = coef[j] * origine + coef[j - 1] * pente;
+        coef[0] = coef[0] * origine + coefT[k];
+    }
+    return coef;
+}
+
+// Least squares of `cibles` by a polynomial of degree n - 1 of `abscisses`.
+// Gives the coefficients in the monomial basis and, in `ajustees`, the fitted
+// values (the orthogonal projection of the targets, accurate whatever the
+// conditioning). Returns false when the columns are dependent.
+bool moindresCarres(const std::vector<Reel>& abscisses, const std::vector<Reel>& cibles, int n,
+                    std::vector<Reel>& coef, std::vector<Reel>* ajustees)
+{
+    const Cadrage cadrage = cadrer(abscisses);
+    if (!(cadrage.echelle > 0)) return false;
+    FactorisationQR qr;
+    if (!factoriser(colonnesVandermonde(abscisses, cadrage, n), qr)) return false;
+    const std::vector<Reel> qty = appliquerQt(qr, cibles);
+    if (ajustees) *ajustees = projection(qr, qty);
+    coef = versMonomes(remonter(qr, qty), cadrage);
+    return true;
+}
+
+// Number of distinct values, those closer than `tolerance` counted as one.
+int nbDistinctes(std::vector<Reel> valeurs, Reel tolerance)
+{
+    if (valeurs.empty()) return 0;
+    std::sort(valeurs.begin(), valeurs.end());
+    int nb = 1;
+    for (std::size_t i = 1; i < valeurs.size(); ++i)
+        if (valeurs[i] - valeurs[i - 1] > tolerance) ++nb;
+    return nb;
+}
+
+} // namespace
+
+Vecteur ajusterCourbe(const double* concentrations, const double* lectures, int nbPoints, int degre)
+{
+    const int n = std::max(degre + 1, 0);
+    Vecteur resultat(n);
+    for (int k = 0; k < n; ++k) resultat.valeurs[k] = std::numeric_limits<double>::quiet_NaN();
+    if (n == 0 || nbPoints < n) return resultat;
+
+    std::vector<Reel> x(nbPoints), y(nbPoints);
+    Reel sommeY = 0;
+    for (int i = 0; i < nbPoints; ++i) {
+        if (!std::isfinite(concentrations[i]) || !std::isfinite(lectures[i])) return resultat;
+        x[i] = concentrations[i];
+        y[i] = lectures[i];
+        sommeY += valeurAbsolue(y[i]);
+    }
+
+    // Pass 1: the readings as a polynomial of the concentrations. Replicate
+    // standards are welcome; it takes n distinct concentrations.
+    if (nbDistinctes(x, 0) < n) return resultat;
+    std::vector<Reel> a, ajustees;
+    if (!moindresCarres(x, y, n, a, &ajustees)) return resultat;
+
+    // Pass 2: the concentrations as a polynomial of the fitted readings. Those
+    // readings carry the rounding of the projection, a few units of the working
+    // precision of the readings' size: readings closer than that are one value.
+    const Reel tolerance = 16 * Reel(nbPoints) * Reel(n) * EPSILON_REEL * sommeY;
+    if (nbDistinctes(ajustees, tolerance) < n) return resultat;
+    std::vector<Reel> b;
+    if (!moindresCarres(ajustees, x, n, b, nullptr)) return resultat;
+
+    for (int k = 0; k < n; ++k) resultat.valeurs[k] = static_cast<double>(b[k]);
+    return resultat;
+}
+
+// ---------------------------------------------------------------- rounding residues
+
+namespace {
+
+constexpr double PART_RESIDUELLE = 1e-8;
+
+} // namespace
+
+EchelleStandards echelleStandards(const double* concentrations, const double* lectures,
+                                  int nbPoints)
+{
+    EchelleStandards e{0.0, 0.0};
+    for (int i = 0; i < nbPoints; ++i) {
+        e.concentration = std::max(e.concentration, std::fabs(concentrations[i]));
+        e.lecture = std::max(e.lecture, std::fabs(lectures[i]));
+    }
+    return e;
+}
+
+void annulerCoefficientsResiduels(Vecteur& b, const EchelleStandards& e)
+{
+    const double seuil = PART_RESIDUELLE * e.concentration;
+    for (int k = 0; k < b.taille; ++k)
+        if (std::fabs(b.valeurs[k]) * puissance(e.lecture, k) < seuil) b.valeurs[k] = 0.0;
+}
+
+double erreurAffichee(double ecart, const EchelleStandards& e)
+{
+    return ecart < PART_RESIDUELLE * e.concentration ? 0.0 : ecart;
+}
+
+PlageLectures plageDesLectures(const double* lectures, int nbPoints)
+{
+    PlageLectures p = {lectures[0], lectures[0]};
+    // fmin and fmax pass over a NaN: it says nothing about where the standards lie.
+    for (int i = 1; i < nbPoints; ++i) {
+        p.basse = std::fmin(p.basse, lectures[i]);
+        p.haute = std::fmax(p.haute, lectures[i]);
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------- the fit's text
+
+namespace {
+
+// "%g" and the like under the locale, as every number the program shows.
+template <typename... Valeurs>
+std::string formater(const char* format, Valeurs... valeurs)
+{
+    char texte[256];
+    std::snprintf(texte, sizeof texte, format, valeurs...);
+    return texte;
+}
+
+} // namespace
+
+std::vector<std::string> lignesCoefficients(int degre, const Vecteur& b)
+{
+    std::vector<std::string> lignes = {formater(" Fitting degree %d", degre)};
+    for (int k = 0; k < b.taille; ++k) lignes.push_back(formater("a%d= %g", k, b.valeurs[k]));
+    return lignes;
+}
+
+// ---------------------------------------------------------------- back-calculated standards
+
+namespace {
+
+// Bioanalytical guidance (ICH M10): a standard passes within 15 % of its
+// nominal concentration, 20 % at the lowest one; a run passes when at least
+// six standards, and at least 75 % of them, pass.
+constexpr double LIMITE = 15.0;
+constexpr double LIMITE_PLUS_BASSE = 20.0;
+constexpr int STANDARDS_MINIMUM = 6;
+
+// Decimal concentrations are not exact in binary: a deviation that is the
+// limit in decimal may come out a few units of the last place above it.
+constexpr double TOLERANCE_LIMITE = 1e-9;
+
+// The lowest non-zero level, by magnitude; NaN when there is none.
+double plusBasNiveau(const std::vector<StandardRecalcule>& standards)
+{
+    double bas = std::numeric_limits<double>::quiet_NaN();
+    for (const StandardRecalcule& s : standards) {
+        const double niveau = std::fabs(s.naturelle);
+        if (niveau != 0.0 && !(niveau >= bas)) bas = niveau;
+    }
+    return bas;
+}
+
+void juger(StandardRecalcule& s, double niveauBas)
+{
+    if (s.naturelle == 0.0) return;    // a blank has no deviation
+    s.deviation = (s.naturelleRecalculee - s.naturelle) / s.naturelle * 100.0;
+    s.limite = std::fabs(s.naturelle) == niveauBas ? LIMITE_PLUS_BASSE : LIMITE;
+    // Written so that a NaN deviation is outside.
+    s.horsLimite = !(std::fabs(*s.deviation) <= s.limite * (1.0 + TOLERANCE_LIMITE));
+}
+
+// In the grid's units, as fitted; NaN when the concentrations do not vary.
+double coefficientDetermination(const std::vector<StandardRecalcule>& standards)
+{
+    if (standards.empty()) return std::numeric_limits<double>::quiet_NaN();
+    double somme = 0.0;
+    for (const StandardRecalcule& s : standards) somme += s.concentration;
+    const double moyenne = somme / static_cast<double>(standards.size());
+    double residus = 0.0, total = 0.0;
+    for (const StandardRecalcule& s : standards) {
+        residus += (s.concentration - s.recalcule) * (s.concentration - s.recalcule);
+        total += (s.concentration - moyenne) * (s.concentration - moyenne);
+    }
+    if (total == 0.0) return std::numeric_limits<double>::quiet_NaN();
+    return 1.0 - residus / total;
+}
+
+} // namespace
+
+BilanStandards bilanStandards(const std::vector<int>& lignes,
+                              const std::vector<double>& concentrations,
+                              const std::vector<double>& lectures,
+                              const Vecteur& fit, int transformation)
+{
+    BilanStandards b{};
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        StandardRecalcule s{};
+        s.ligne = lignes[i];
+        s.concentration = concentrations[i];
+        s.lecture = lectures[i];
+        s.recalcule = valeurPolynome(fit, s.lecture);
+        s.naturelle = concentrationNaturelle(transformation, s.concentration);
+        s.naturelleRecalculee = concentrationNaturelle(transformation, s.recalcule);
+        b.standards.push_back(s);
+    }
+    const double niveauBas = plusBasNiveau(b.standards);
+    for (StandardRecalcule& s : b.standards) {
+        juger(s, niveauBas);
+        if (!s.deviation) continue;
+        ++b.avecDeviation;
+        if (!s.horsLimite) ++b.dansLimites;
+    }
+    b.r2 = coefficientDetermination(b.standards);
+    b.acceptable = b.dansLimites >= STANDARDS_MINIMUM && 4 * b.dansLimites >= 3 * b.avecDeviation;
+    return b;
+}
+
+std::vector<std::string> lignesBilan(const BilanStandards& b)
+{
+    std::vector<std::string> lignes = {
+        formater("R²= %g", b.r2),
+        formater("%d of %d standards within ±15 %% (±20 %% at the lowest)", b.dansLimites,
+                 b.avecDeviation)};
+    if (!b.acceptable)
+        lignes.push_back("Below the acceptance rule: at least 6 standards, 75 % of them within limits.");
+    return lignes;
+}
+
+std::string texteRecalcul(const StandardRecalcule& s)
+{
+    if (!s.deviation) return formater("Back-calculated %g (blank)", s.naturelleRecalculee);
+    std::string texte = formater("Back-calculated %g (%+.1f %% from %g)", s.naturelleRecalculee,
+                                 *s.deviation, s.naturelle);
+    if (s.horsLimite) texte += formater(": outside ±%g %%", s.limite);
+    return texte;
+}

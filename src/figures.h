@@ -1,0 +1,134 @@
+// The figures of a standard curve, with no widget: the transformations of
+// the concentrations and their inverses, the two least-squares passes, the
+// thresholds below which a number is a rounding residue, the evaluation of
+// the curve, the range of readings it was fitted over, and what a lab checks
+// before it trusts the curve: every standard back-calculated through it, its
+// deviation from the nominal concentration against its limit, R² and the
+// acceptance rule, with the lines the output area shows for them.
+#ifndef FIGURES_H
+#define FIGURES_H
+
+#include "matrice.h"   // Vecteur
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// ------------------------------------------------------------ transformations
+
+// Kinds of transformation of the concentrations: 0 none, 1 natural
+// logarithm, 2 base-10 logarithm, 3 reciprocal.
+
+// A concentration in natural units from its value under transformation kind
+// `kind` (0 none, 1 ln, 2 log10, 3 reciprocal whose zero stays zero).
+double concentrationNaturelle(int kind, double v);
+// The value under kind `kind` of a natural concentration; kind 0 and unknown
+// kinds give it back unchanged.
+double concentrationTransformee(int kind, double v);
+// A concentration that kind `kind` cannot take: 0 or less for a logarithm, 0
+// for the reciprocal. Exact comparisons: a NaN blocks nothing.
+bool transformationImpossible(int kind, double v);
+
+// ------------------------------------------------------------ the fit
+
+// The polynomial of these coefficients (element k for the power k) at x,
+// summed from the constant term upward: the error column, the plot and the
+// unknowns all evaluate the curve this way, so they agree to the last bit.
+double valeurPolynome(const Vecteur& coefficients, double x);
+
+// The standard curve's two least-squares passes. The read values are fitted as
+// a polynomial of degree `degre` of the concentrations; then the concentrations
+// are fitted as a polynomial of the fitted readings. Gives the degre + 1
+// coefficients of the second pass, lowest power first, each the exact
+// least-squares value rounded to a double. When a pass has fewer distinct
+// abscissae than degre + 1 its system is singular and every coefficient is NaN.
+Vecteur ajusterCourbe(const double* concentrations, const double* lectures,
+                      int nbPoints, int degre);
+
+// The lines of the fit's coefficients: " Fitting degree %d", then "a%d= %g"
+// for each, the constant term first; no line feeds.
+std::vector<std::string> lignesCoefficients(int degre, const Vecteur& b);
+
+// ------------------------------------------------------------ rounding residues
+
+// The scale of a set of standards: the largest |concentration| and the
+// largest |read value|. Rounding residues are told from real terms against
+// it, so that a fit in mol/L or over peak areas in the 1e5 range keeps its
+// terms as a fit in ng/mL does.
+struct EchelleStandards {
+    double concentration;
+    double lecture;
+};
+EchelleStandards echelleStandards(const double* concentrations, const double* lectures,
+                                  int nbPoints);
+
+// Sets to exactly 0 every coefficient b_k whose term stays below 1e-8 of the
+// largest concentration over the whole range of readings:
+// |b_k| * lecture^k < 1e-8 * concentration, strictly. NaN stays.
+void annulerCoefficientsResiduels(Vecteur& b, const EchelleStandards& e);
+
+// A standard's error as shown: 0 when below 1e-8 of the largest
+// concentration, strictly; otherwise (NaN included) as it is.
+double erreurAffichee(double ecart, const EchelleStandards& e);
+
+// ------------------------------------------------------------ extrapolation
+
+// The lowest and highest read value of the standards a curve was fitted
+// through. Beyond them the curve is extrapolated: a polynomial may turn
+// sharply just past the last standard, so a result read there is not trusted.
+struct PlageLectures {
+    double basse;
+    double haute;
+    // Strictly below the lowest or above the highest; a bound itself is
+    // inside, and so is a NaN, which lies on neither side.
+    bool exclut(double lecture) const { return lecture < basse || lecture > haute; }
+};
+
+// The range of nbPoints (at least one) read values.
+PlageLectures plageDesLectures(const double* lectures, int nbPoints);
+
+// ------------------------------------------------------------ back-calculated standards
+
+// One complete row of the standards, back-calculated through the fit.
+struct StandardRecalcule {
+    int ligne;                              // grid row, from 1
+    double concentration, lecture;          // x and y as the grid holds them
+    double recalcule;                       // x' = the curve at y, in the grid's units
+    double naturelle, naturelleRecalculee;  // X and X', natural units
+    std::optional<double> deviation;        // (X' - X) / X * 100; none for a blank (X = 0)
+    double limite;                          // 15 or 20 (percent), where there is a deviation
+    bool horsLimite;                        // |deviation| > limite
+};
+
+struct BilanStandards {
+    std::vector<StandardRecalcule> standards;   // in grid order
+    double r2;                  // 1 - sum (x - x')^2 / sum (x - mean x)^2, grid units
+    int dansLimites;            // N: standards within their limit
+    int avecDeviation;          // M: standards that have a deviation
+    bool acceptable;            // N >= 6 and N >= 75 % of M
+};
+
+// The figures of a fit over the complete rows (parallel vectors).
+// The lowest level is the smallest non-zero |X|: every standard at it has the
+// ±20 % limit, the others ±15 %; when all standards share one level, that
+// level is the lowest and all of them have ±20 %. A deviation equal to its
+// limit (to 1e-9 of it, the rounding of decimal concentrations) passes; a
+// NaN deviation (a singular fit) is outside. R² is NaN when the
+// concentrations do not vary.
+BilanStandards bilanStandards(const std::vector<int>& lignes,
+                              const std::vector<double>& concentrations,
+                              const std::vector<double>& lectures,
+                              const Vecteur& fit, int transformation);
+
+// The summary lines the output area shows after the coefficients, without
+// their line feeds: "R²= %g", "N of M standards within ±15 % (±20 % at the
+// lowest)" and, when not acceptable, the acceptance-rule line.
+std::vector<std::string> lignesBilan(const BilanStandards& b);
+
+// What a standard's error cell tells of it: "Back-calculated X' (D % from X)",
+// numbers "%g" and D with one decimal and its sign, followed by
+// ": outside ±15 %" (or ±20 %) when outside its limit; a blank reads
+// "Back-calculated X' (blank)".
+std::string texteRecalcul(const StandardRecalcule& s);
+
+#endif

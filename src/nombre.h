@@ -1,0 +1,27 @@
+// How a text that the user typed or pasted becomes a number under the current
+// locale: its decimal separator and its digit grouping. No widgets here: the
+// grid's cells, its paste and the axis dialog's fields all read numbers
+// through these functions.
+#ifndef NOMBRE_H
+#define NOMBRE_H
+
+#include <optional>
+#include <string>
+
+// A typed text: its longest leading part that reads as a number under the
+// locale, 0 when there is none.
+double lireSaisie(const std::string& texte);
+
+// A pasted field: the number it wholly is, spaces around it aside, or none.
+// Read whole: a number grouped as the locale groups digits ("1,520.00" under
+// en_US, "1 520,5" under fr_FR with a space, a no-break or a narrow no-break
+// space, "1.520,5" under de_DE); a number with a single "." or "," taken as
+// the decimal separator; an exponent. Not numbers: anything else, hexadecimal,
+// nan and infinities, and, where the locale groups no digits, a lone ","
+// followed by three digits ("1,520"), which may be grouped or decimal.
+std::optional<double> lireChampColle(const std::string& champ);
+
+// The text without the spaces around it (no-break spaces included).
+std::string sansEspacesAutour(const std::string& texte);
+
+#endif
