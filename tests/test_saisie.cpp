@@ -509,7 +509,9 @@ TEST(Annulation, UnChangementAnnuleEstUnChangement)
     ASSERT_NE(gui->coefficients, nullptr);
     ASSERT_NE(t->getValeur(1, 3), nullptr);
 
+    marquerModifie(gui, false);    // as a save leaves it
     t->annuler();
+    EXPECT_TRUE(gui->modifie);
     EXPECT_EQ(t->getValeur(5, 1), nullptr);
     EXPECT_EQ(gui->coefficients, nullptr);
     EXPECT_EQ(gui->graphe->coefficients, nullptr);
