@@ -4,16 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::string texteExact(double v)
-{
-    char texte[40];
-    for (int chiffres = 1; chiffres <= 17; ++chiffres) {
-        std::snprintf(texte, sizeof texte, "%.*g", chiffres, v);
-        if (std::strtod(texte, nullptr) == v) break;    // NaN never matches: 17 digits
-    }
-    return texte;
-}
-
 char separateurChamps()
 {
     const char* point = std::localeconv()->decimal_point;

@@ -5,11 +5,10 @@
 #ifndef CSV_H
 #define CSV_H
 
+#include "nombre.h"    // texteExact, for the numbers of a table
+
 #include <string>
 #include <vector>
-
-// The shortest "%g" text, under the locale, that reads back as exactly v.
-std::string texteExact(double v);
 
 // ";" where the locale's decimal separator is a comma, "," otherwise.
 char separateurChamps();

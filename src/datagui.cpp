@@ -77,17 +77,31 @@ DataGui::DataGui()
     fenetre->resizable(tableau);
     fenetre->callback(closeDataGui, this);
 
-    Fl_Menu_Item menu[10];
+    Fl_Menu_Item menu[17];
     std::memset(menu, 0, sizeof menu);
+    auto article = [this](Fl_Menu_Item& m, const char* texte, Fl_Callback* cb, int raccourci = 0,
+                          int drapeaux = 0) {
+        m.text = texte;
+        m.callback_ = cb;
+        m.user_data_ = this;
+        m.shortcut_ = raccourci;
+        m.flags = drapeaux;
+    };
     menu[0].text = "File";     menu[0].flags = FL_SUBMENU;
-    menu[1].text = "Read";     menu[1].callback_ = readDataFileCb;  menu[1].user_data_ = this;
-    menu[2].text = "Save";     menu[2].callback_ = saveDataFileCb;  menu[2].user_data_ = this;
-    menu[3].text = "Close";    menu[3].callback_ = closeDataGui;    menu[3].user_data_ = this;
-    menu[5].text = "Edition";  menu[5].flags = FL_SUBMENU;
-    menu[6].text = "Copy";     menu[6].callback_ = copyDataCb;      menu[6].user_data_ = this;
-    menu[7].text = "Paste";    menu[7].callback_ = pasteDataCb;     menu[7].user_data_ = this;
+    article(menu[1], "Read", readDataFileCb, FL_CTRL + 'o');
+    article(menu[2], "Save", saveDataFileCb, FL_CTRL + 's');
+    article(menu[3], "Export report\u2026", exportReportDataCb, FL_CTRL + 'e');
+    article(menu[4], "Export CSV\u2026", exportCsvDataCb);
+    article(menu[5], "Print\u2026", printDataCb, FL_CTRL + 'p');
+    article(menu[6], "Close", closeDataGui);
+    menu[8].text = "Edition";  menu[8].flags = FL_SUBMENU;
+    article(menu[9], "Undo", undoDataCb, FL_CTRL + 'z');
+    article(menu[10], "Redo", redoDataCb, FL_CTRL + 'y', FL_MENU_DIVIDER);
+    article(menu[11], "Cut", cutDataCb, FL_CTRL + 'x');
+    article(menu[12], "Copy", copyDataCb, FL_CTRL + 'c');
+    article(menu[13], "Paste", pasteDataCb, FL_CTRL + 'v', FL_MENU_DIVIDER);
+    article(menu[14], "Select all", selectAllDataCb, FL_CTRL + 'a');
     menuBar->copy(menu);
-    ajouterMenusExport(this);
 
     tableau->addColonne(2);
     tableau->addLigne(10);
@@ -96,6 +110,7 @@ DataGui::DataGui()
     tableau->colonneTitre(3, "Factor");
     tableau->colonneTitre(4, "Concentration");
     ouvrirSaisies(tableau, 0);
+    suivreHistorique(menuBar, tableau);
 }
 
 DataGui::~DataGui()
@@ -206,6 +221,26 @@ void copyDataCb(Fl_Widget*, void* data)
     static_cast<DataGui*>(data)->tableau->copier();
 }
 
+void cutDataCb(Fl_Widget*, void* data)
+{
+    static_cast<DataGui*>(data)->tableau->couper();
+}
+
+void selectAllDataCb(Fl_Widget*, void* data)
+{
+    static_cast<DataGui*>(data)->tableau->toutSelectionner();
+}
+
+void undoDataCb(Fl_Widget*, void* data)
+{
+    static_cast<DataGui*>(data)->tableau->annuler();
+}
+
+void redoDataCb(Fl_Widget*, void* data)
+{
+    static_cast<DataGui*>(data)->tableau->refaire();
+}
+
 // The system clipboard, not the X selection: the grid takes the text as a paste event.
 void pasteDataCb(Fl_Widget*, void* data)
 {
@@ -311,6 +346,8 @@ void ouvrirFichierData(DataGui* d, const std::string& chemin)
     if (l.statut != Lecture::Lue) return;
     adopterFichier(d, chemin);
     marquerModifie(d, false);
+    // Undo must not bring back unknowns the file replaced.
+    d->tableau->viderHistorique();
     // The window stays with the fit it was opened for: the unknowns just read
     // are computed with it, and the user is told when their file said otherwise.
     d->calculation();

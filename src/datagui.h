@@ -64,6 +64,10 @@ void closeDataGui(Fl_Widget* w, void* data);
 bool peutAbandonnerInconnus(DataGui* d);
 void copyDataCb(Fl_Widget* w, void* data);
 void pasteDataCb(Fl_Widget* w, void* data);
+void cutDataCb(Fl_Widget* w, void* data);
+void selectAllDataCb(Fl_Widget* w, void* data);
+void undoDataCb(Fl_Widget* w, void* data);
+void redoDataCb(Fl_Widget* w, void* data);
 
 // The data file: a magic, the transformation kind, a record for every filled cell.
 struct LectureData {

@@ -357,23 +357,6 @@ bool exporterGraphe(StdGui* gui, const std::string& chemin)
     return ecrire(chemin, png(imageAgrandie(gui->graphe, 2)));
 }
 
-void ajouterMenusExport(StdGui* gui)
-{
-    Fl_Menu_Bar* m = gui->menuBar;
-    m->add("File/Export report\xE2\x80\xA6", FL_COMMAND + 'e', exportReportCb, gui);
-    m->add("File/Export CSV\xE2\x80\xA6", 0, exportCsvCb, gui);
-    m->add("File/Print\xE2\x80\xA6", FL_COMMAND + 'p', printCb, gui);
-    m->add("Graph/Export plot\xE2\x80\xA6", 0, exportPlotCb, gui);
-}
-
-void ajouterMenusExport(DataGui* d)
-{
-    Fl_Menu_Bar* m = d->menuBar;
-    m->add("File/Export report\xE2\x80\xA6", FL_COMMAND + 'e', exportReportDataCb, d);
-    m->add("File/Export CSV\xE2\x80\xA6", 0, exportCsvDataCb, d);
-    m->add("File/Print\xE2\x80\xA6", FL_COMMAND + 'p', printDataCb, d);
-}
-
 void exportReportCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);

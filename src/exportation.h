@@ -9,7 +9,6 @@
 #include <string>
 
 class DataGui;
-class Fl_Menu_Bar;
 class Fl_Widget;
 class StdGui;
 
@@ -32,10 +31,7 @@ bool exporterCsv(DataGui* d, const std::string& chemin);
 // PDF when the name ends in ".pdf", else PNG at twice the plot's size.
 bool exporterGraphe(StdGui* gui, const std::string& chemin);
 
-// The export and print items of each window's menus.
-void ajouterMenusExport(StdGui* gui);
-void ajouterMenusExport(DataGui* d);
-
+// The export and print items of the File menus, and Graph's "Export plot…".
 void exportReportCb(Fl_Widget* w, void* data);      // the StdGui
 void exportCsvCb(Fl_Widget* w, void* data);
 void printCb(Fl_Widget* w, void* data);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -205,4 +206,19 @@ std::optional<double> lireChampColle(const std::string& champ)
     if (erreur != std::errc() || fin != ecrit.data() + ecrit.size() || !std::isfinite(v))
         return std::nullopt;
     return negatif ? -v : v;
+}
+
+std::string texteExact(double v)
+{
+    char texte[40];
+    int chiffres = 1;
+    for (; chiffres < 17; ++chiffres) {
+        std::snprintf(texte, sizeof texte, "%.*g", chiffres, v);
+        if (std::strtod(texte, nullptr) == v) break;    // NaN never matches: 17 digits
+    }
+    // An integer part written in full rather than as 1e+02.
+    if (std::isfinite(v) && std::fabs(v) >= 1.0)
+        chiffres = std::max(chiffres, std::min(17, static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1));
+    std::snprintf(texte, sizeof texte, "%.*g", chiffres, v);
+    return texte;
 }

@@ -21,6 +21,12 @@ double lireSaisie(const std::string& texte);
 // followed by three digits ("1,520"), which may be grouped or decimal.
 std::optional<double> lireChampColle(const std::string& champ);
 
+// The number in the fewest significant digits that read back as exactly that
+// number, with the locale's decimal separator, written out in full where "%g"
+// can (1234567 for 1234567, 100 for 100, 0.1 for 0.1, 5e-324 for the smallest
+// double).
+std::string texteExact(double v);
+
 // The text without the spaces around it (no-break spaces included).
 std::string sansEspacesAutour(const std::string& texte);
 

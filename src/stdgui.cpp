@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,28 +21,38 @@ namespace {
 
 void construireMenu(StdGui* gui)
 {
-    Fl_Menu_Item menu[20];
+    Fl_Menu_Item menu[28];
     std::memset(menu, 0, sizeof menu);
-    auto item = [&](int i, const char* texte, Fl_Callback* cb) {
+    auto item = [&](int i, const char* texte, Fl_Callback* cb, int raccourci = 0, int drapeaux = 0) {
         menu[i].text = texte;
         menu[i].callback_ = cb;
         menu[i].user_data_ = gui;
+        menu[i].shortcut_ = raccourci;
+        menu[i].flags = drapeaux;
     };
     menu[0].text = "File";            menu[0].flags = FL_SUBMENU;
-    item(1, "Read", readStandardFileCb);
-    item(2, "Save", saveStandardFileCb);
-    menu[4].text = "Edition";         menu[4].flags = FL_SUBMENU;
-    item(5, "Copy", copierStandardCb);
-    item(6, "Paste", collerStandardCb);
-    menu[8].text = "Graph";           menu[8].flags = FL_SUBMENU;
-    item(9, "X axis", axeXCb);
-    item(10, "Y axis", axeYCb);
-    item(11, "Reset axis position", resetAxePositionCb);
-    menu[13].text = "Transformation"; menu[13].flags = FL_SUBMENU;
-    item(14, "Log 10 ", transformationLog10);
-    item(15, "Ln", transformationLn);
-    item(16, "1/Data", transformationInverse);
-    item(17, "No transformation", noTransformation);
+    item(1, "Read", readStandardFileCb, FL_CTRL + 'o');
+    item(2, "Save", saveStandardFileCb, FL_CTRL + 's');
+    item(3, "Export report\u2026", exportReportCb, FL_CTRL + 'e');
+    item(4, "Export CSV\u2026", exportCsvCb);
+    item(5, "Print\u2026", printCb, FL_CTRL + 'p');
+    menu[7].text = "Edition";         menu[7].flags = FL_SUBMENU;
+    item(8, "Undo", annulerStandardCb, FL_CTRL + 'z');
+    item(9, "Redo", refaireStandardCb, FL_CTRL + 'y', FL_MENU_DIVIDER);
+    item(10, "Cut", couperStandardCb, FL_CTRL + 'x');
+    item(11, "Copy", copierStandardCb, FL_CTRL + 'c');
+    item(12, "Paste", collerStandardCb, FL_CTRL + 'v', FL_MENU_DIVIDER);
+    item(13, "Select all", toutSelectionnerStandardCb, FL_CTRL + 'a');
+    menu[15].text = "Graph";          menu[15].flags = FL_SUBMENU;
+    item(16, "X axis", axeXCb);
+    item(17, "Y axis", axeYCb);
+    item(18, "Reset axis position", resetAxePositionCb);
+    item(19, "Export plot\u2026", exportPlotCb);
+    menu[21].text = "Transformation"; menu[21].flags = FL_SUBMENU;
+    item(22, "Log 10 ", transformationLog10);
+    item(23, "Ln", transformationLn);
+    item(24, "1/Data", transformationInverse);
+    item(25, "No transformation", noTransformation);
     gui->menuBar->copy(menu);
 }
 
@@ -174,7 +185,6 @@ StdGui::StdGui()
     defAxeY->appliquerBouton->callback(axeYAppliquerCb, this);
 
     construireMenu(this);
-    ajouterMenusExport(this);
 
     tableau->addLigne(5);
     tableau->addColonne(1);
@@ -182,6 +192,7 @@ StdGui::StdGui()
     tableau->setEditable(3, false);
     tableau->callback(tableauCb, this);
     tableau->callbackEffacement(standardsEffacesCb, this);
+    suivreHistorique(menuBar, tableau);
 
     coefficients = nullptr;
     degre = 1;
@@ -323,6 +334,26 @@ void copierStandardCb(Fl_Widget*, void* data)
     static_cast<StdGui*>(data)->tableau->copier();
 }
 
+void couperStandardCb(Fl_Widget*, void* data)
+{
+    static_cast<StdGui*>(data)->tableau->couper();
+}
+
+void toutSelectionnerStandardCb(Fl_Widget*, void* data)
+{
+    static_cast<StdGui*>(data)->tableau->toutSelectionner();
+}
+
+void annulerStandardCb(Fl_Widget*, void* data)
+{
+    static_cast<StdGui*>(data)->tableau->annuler();
+}
+
+void refaireStandardCb(Fl_Widget*, void* data)
+{
+    static_cast<StdGui*>(data)->tableau->refaire();
+}
+
 // The toolkit turns Escape into the window's close; here it would end the
 // program, which a stray key must not do.
 void fermerStandardCb(Fl_Widget*, void* data)
@@ -396,6 +427,29 @@ void montrerConcentrations(StdGui* gui, const char* titre)
     gui->graphe->redraw();
 }
 
+const char* titreConcentrations(int kind)
+{
+    return kind == 0 ? "Concentration" : transformationDeCode(kind).titre;
+}
+
+// The window under a transformation kind: the values are already rewritten.
+void passerA(StdGui* gui, int kind)
+{
+    gui->transformation = kind;
+    montrerConcentrations(gui, titreConcentrations(kind));
+    marquerModifie(gui, true);
+}
+
+// Rewrites the concentrations as one step of the grid's history, whose undo
+// and redo bring the window's kind back with the values.
+void reecrireEnUneEtape(StdGui* gui, int avant, int apres, const std::function<double(double)>& f)
+{
+    gui->tableau->modifierEnUneEtape(
+        [gui, &f] { reecrireConcentrations(gui->tableau, f); },
+        [gui, avant, apres](bool annulee) { passerA(gui, annulee ? avant : apres); });
+    passerA(gui, apres);
+}
+
 void transformer(StdGui* gui, int code)
 {
     if (gui->transformation != 0) {
@@ -407,20 +461,14 @@ void transformer(StdGui* gui, int code)
         alerte(tr.message);
         return;
     }
-    gui->transformation = code;
-    reecrireConcentrations(gui->tableau, [code](double v) { return concentrationTransformee(code, v); });
-    montrerConcentrations(gui, tr.titre);
-    marquerModifie(gui, true);
+    reecrireEnUneEtape(gui, 0, code, [code](double v) { return concentrationTransformee(code, v); });
 }
 
 void detransformer(StdGui* gui)
 {
     if (gui->transformation == 0) return;
     const int kind = gui->transformation;
-    reecrireConcentrations(gui->tableau, [kind](double v) { return concentrationNaturelle(kind, v); });
-    gui->transformation = 0;
-    montrerConcentrations(gui, "Concentration");
-    marquerModifie(gui, true);
+    reecrireEnUneEtape(gui, kind, 0, [kind](double v) { return concentrationNaturelle(kind, v); });
 }
 
 } // namespace
@@ -549,6 +597,8 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
     if (l.statut == Lecture::Lue) {
         adopterFichier(gui, chemin);
         marquerModifie(gui, false);
+        // Undo must not bring back cells of the assay the file replaced.
+        gui->tableau->viderHistorique();
     }
     if (l.transformation) adopterTransformation(gui, *l.transformation);
     // Read or unreadable alike: the fit no longer matches what is shown.

@@ -82,6 +82,10 @@ void degreeSpinnerCallback(Fl_Spinner* s, void* data);
 void evaluateBoutonCallback(Fl_Button* b, void* data);
 void copierStandardCb(Fl_Widget* w, void* data);
 void collerStandardCb(Fl_Widget* w, void* data);
+void couperStandardCb(Fl_Widget* w, void* data);
+void toutSelectionnerStandardCb(Fl_Widget* w, void* data);
+void annulerStandardCb(Fl_Widget* w, void* data);
+void refaireStandardCb(Fl_Widget* w, void* data);
 // The window's close: the window manager's close button ends the program,
 // once unsaved standards are saved or given up; Escape does not.
 void fermerStandardCb(Fl_Widget* w, void* data);

@@ -76,7 +76,8 @@ void Cellule::draw()
     } else {
         couleurCourante = estAvertie() ? couleurAvertissement : couleurTexte;
         if (edition) {
-            montre += curseur;
+            montre.insert(enPlace ? std::min(positionCurseur, montre.size()) : montre.size(), 1,
+                          curseur);
             fond = selectionnee ? couleurSelectionEdition : couleurEdition;
         } else if (selectionnee) {
             fond = couleurSelection;
@@ -103,15 +104,19 @@ int Cellule::handle(int event)
     case FL_FOCUS:
         // Titles and row numbers are labels: they must never be typed over.
         if (entete) return 0;
-        edition = true;
-        remplacer = true;
-        texteFocus = texte;
-        valeurFocus = valeur ? std::optional<double>(*valeur) : std::nullopt;
+        // A press on the cell being edited in place leaves its text as it is.
+        if (!(edition && enPlace)) {
+            edition = true;
+            remplacer = true;
+            texteFocus = texte;
+            valeurFocus = valeur ? std::optional<double>(*valeur) : std::nullopt;
+        }
         redraw();
         return 1;
     case FL_UNFOCUS:
         edition = false;
         remplacer = false;
+        enPlace = false;
         updateNumerique();
         redraw();
         return 1;
@@ -136,7 +141,7 @@ static bool toucheDeNavigation(int touche)
     case FL_Insert: case FL_Menu: case FL_Num_Lock: case FL_KP: case FL_KP_Last:
     case FL_Shift_L: case FL_Shift_R: case FL_Control_L: case FL_Control_R:
     case FL_Caps_Lock: case FL_Meta_L: case FL_Meta_R: case FL_Alt_L: case FL_Alt_R:
-    case FL_Delete:
+    case FL_Delete: case FL_Enter: case FL_KP_Enter:
         return true;
     default:
         return false;
@@ -159,34 +164,67 @@ int Cellule::traiterKeyEvent()
         backSpace();
         return 1;
     }
-    if (touche == FL_Enter || touche == FL_KP_Enter) {
-        updateNumerique();
-        return 1;
-    }
+    if (enPlace && deplacerCurseur(touche)) return 1;
     if (touche == FL_Escape) return annulerSaisie();
+    // Enter, Tab and the arrows move to another cell: the grid's.
     if (toucheDeNavigation(touche)) return 0;
     if (sansTexte) return 0;   // function keys and other silent keys
 
     if (remplacer) {
         // The first character typed since the focus came replaces the content.
         remplacer = false;
+        const std::optional<double> validee = valeurValidee;
         effacerValeur();
+        valeurValidee = validee;
     }
     ajouterCaractere(c);
     return 1;
+}
+
+// While editing in place the keys that move within a text do so; Delete
+// takes the character after the cursor.
+bool Cellule::deplacerCurseur(int touche)
+{
+    positionCurseur = std::min(positionCurseur, texte.size());
+    switch (touche) {
+    case FL_Left:
+        if (positionCurseur > 0) --positionCurseur;
+        break;
+    case FL_Right:
+        if (positionCurseur < texte.size()) ++positionCurseur;
+        break;
+    case FL_Home:
+        positionCurseur = 0;
+        break;
+    case FL_End:
+        positionCurseur = texte.size();
+        break;
+    case FL_Delete:
+        if (positionCurseur < texte.size()) texte.erase(positionCurseur, 1);
+        break;
+    default:
+        return false;
+    }
+    redraw();
+    return true;
 }
 
 void Cellule::ajouterCaractere(char c)
 {
     // Both the comma and the full stop type the locale's separator.
     if (c == ',' || c == '.') c = separateur;
-    texte += c;
+    // Typing goes at the end, except while editing in place.
+    if (!enPlace) positionCurseur = texte.size();
+    positionCurseur = std::min(positionCurseur, texte.size());
+    texte.insert(positionCurseur++, 1, c);
     redraw();
 }
 
 void Cellule::backSpace()
 {
-    if (!texte.empty()) texte.pop_back();
+    if (!enPlace) positionCurseur = texte.size();
+    positionCurseur = std::min(positionCurseur, texte.size());
+    if (positionCurseur > 0) texte.erase(--positionCurseur, 1);
     redraw();
 }
 
@@ -219,20 +257,43 @@ bool Cellule::collerChamp(const std::string& champ)
 
 void Cellule::engager(std::optional<double> v)
 {
+    valeurAvantValidation = valeurValidee;
     if (v) setValeur(*v);
     else effacerValeur();
     redraw();
     do_callback();
 }
 
+void Cellule::terminerSaisie()
+{
+    enPlace = false;
+    remplacer = edition;
+    updateNumerique();
+}
+
+void Cellule::editerEnPlace()
+{
+    if (entete) return;
+    char court[64];
+    if (valeur) std::snprintf(court, sizeof court, "%g", *valeur);
+    // Every digit shown is the same number: committing it unchanged changes nothing.
+    if (valeur && texte == court) texte = texteEngage = texteExact(*valeur);
+    enPlace = true;
+    remplacer = false;
+    positionCurseur = texte.size();
+    redraw();
+}
+
 int Cellule::annulerSaisie()
 {
     if (!saisieEnCours()) return 0;
     const bool change = !memeValeur(valeurFocus);
+    valeurAvantValidation = valeurValidee;
     if (valeurFocus) setValeur(*valeurFocus);
     else effacerValeur();
     texte = texteEngage = texteFocus;
     remplacer = true;
+    enPlace = false;
     redraw();
     if (change) do_callback();
     return 1;
@@ -256,6 +317,7 @@ void Cellule::setValeur(double v)
 {
     if (valeur == nullptr) valeur = new double;
     *valeur = v;
+    valeurValidee = v;
     char tampon[64];
     std::snprintf(tampon, sizeof tampon, "%g", v);
     texte = tampon;
@@ -267,6 +329,7 @@ void Cellule::effacerValeur()
 {
     delete valeur;
     valeur = nullptr;
+    valeurValidee.reset();
     texte.clear();
     texteEngage.clear();
 }
@@ -627,9 +690,11 @@ void Tableau::vScrollbarCb(Fl_Scrollbar* barre, void* grille)
     if (p != t->positionScroll) t->scrollVertical(p);
 }
 
-void Tableau::celluleCb(Cellule*, void* grille)
+void Tableau::celluleCb(Cellule* cellule, void* grille)
 {
-    static_cast<Tableau*>(grille)->do_callback();
+    Tableau* t = static_cast<Tableau*>(grille);
+    t->noterValidation(cellule);
+    t->do_callback();
 }
 
 void Tableau::draw()
@@ -684,7 +749,12 @@ int Tableau::handle(int event)
     case FL_KEYDOWN:
         return toucheClavier();
     case FL_PASTE:
-        if (!collageBloque) coller(Fl::event_text(), Fl::event_length());
+        if (collageBloque) return 1;
+        // The whole paste is one step of the history, whatever it writes.
+        etapeOuverte = etapeDeValidation();
+        coller(Fl::event_text(), Fl::event_length());
+        ajouterEtape(std::move(*etapeOuverte));
+        etapeOuverte.reset();
         return 1;
     default:
         return Fl_Group::handle(event);
@@ -752,6 +822,8 @@ int Tableau::appuyerCellule(int ligne, int colonne)
         d->take_focus();
         ligneCourante = ligne;
         colonneCourante = colonne;
+        // A double click edits the text where it stands, as F2 does.
+        if (Fl::event_clicks() > 0) d->editerEnPlace();
     }
     ligneAncre = ligne;
     colonneAncre = colonne;
@@ -930,6 +1002,7 @@ void Tableau::callbackEffacement(Fl_Callback* cb, void* data)
 
 int Tableau::toucheClavier()
 {
+    if (Fl::event_ctrl() && toucheControle()) return 1;
     switch (Fl::event_key()) {
     case FL_Left:
         if (colonneCourante > 1) entrerSiEditable(ligneCourante, colonneCourante - 1);
@@ -938,17 +1011,259 @@ int Tableau::toucheClavier()
         if (colonneCourante < nbColonne) entrerSiEditable(ligneCourante, colonneCourante + 1);
         return 1;
     case FL_Up:
-        monter();
+        monter(colonneCourante);
         return 1;
     case FL_Down:
-        descendre();
+        descendre(colonneCourante);
+        return 1;
+    case FL_Enter:
+    case FL_KP_Enter:
+        entree(Fl::event_shift() != 0);
+        return 1;
+    case FL_Tab:
+        tabulation(Fl::event_shift() != 0);
+        return 1;
+    case FL_F + 2:
+        editerCouranteEnPlace();
         return 1;
     case FL_Delete:
-        if (deleteSelection() && effacementCb != nullptr) effacementCb(this, effacementDonnees);
+        effacerSelectionAnnulable();
         return 1;
     default:
+        // The window's own shortcuts (File, Save and Read) belong to the
+        // window the grid is in, wherever the mouse is.
+        if (Fl::event_ctrl() && window() != nullptr && window()->handle(FL_SHORTCUT)) return 1;
         return Fl_Group::handle(FL_KEYDOWN);
     }
+}
+
+// The Edition shortcuts, whether or not a cell is being typed into; 1 when
+// the key was one of them.
+int Tableau::toucheControle()
+{
+    switch (Fl::event_key()) {
+    case 'c':
+        copier();
+        return 1;
+    case 'x':
+        couper();
+        return 1;
+    case 'v':
+        terminerSaisieEnCours();
+        Fl::paste(*this, 1);
+        return 1;
+    case 'a':
+        toutSelectionner();
+        return 1;
+    case 'z':
+        if (Fl::event_shift()) refaire();
+        else annuler();
+        return 1;
+    case 'y':
+        refaire();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Enter and Shift+Enter: the cell below or above; where there is none, the
+// entry is committed in place.
+void Tableau::entree(bool versLeHaut)
+{
+    const bool bouge = versLeHaut ? monter(colonneCourante) : descendre(colonneCourante);
+    if (!bouge) terminerSaisieEnCours();
+}
+
+// Tab and Shift+Tab: the next or previous editable cell of the row, else the
+// first or last editable cell of the next or previous row.
+void Tableau::tabulation(bool arriere)
+{
+    const int pas = arriere ? -1 : 1;
+    const int colonne = colonneEditable(colonneCourante + pas, pas);
+    if (colonne != 0) {
+        devenirCourante(ligneCourante, colonne);
+        return;
+    }
+    const int bout = colonneEditable(arriere ? nbColonne : 1, pas);
+    const bool bouge = bout != 0 && (arriere ? monter(bout) : descendre(bout));
+    if (!bouge) terminerSaisieEnCours();
+}
+
+// The first editable column of the current row from `depuis`, going by
+// `pas`; 0 when there is none. Columns are editable or not as a whole.
+int Tableau::colonneEditable(int depuis, int pas)
+{
+    for (int c = depuis; c >= 1 && c <= nbColonne; c += pas) {
+        Cellule* d = trouverCellule(ligneCourante, c);
+        if (d != nullptr && d->isEditable()) return c;
+    }
+    return 0;
+}
+
+void Tableau::editerCouranteEnPlace()
+{
+    Cellule* d = trouverCellule(ligneCourante, colonneCourante);
+    if (d == nullptr || !d->isEditable()) return;
+    if (Fl::focus() != d) d->take_focus();
+    d->editerEnPlace();
+}
+
+// The data cell of this grid that holds characters typed since it took the
+// focus or was last committed (or is edited in place), if any.
+Cellule* Tableau::celluleEditee()
+{
+    Cellule* c = dynamic_cast<Cellule*>(Fl::focus());
+    const bool tapee = c != nullptr && c->edition && (!c->remplacer || c->enPlace);
+    return tapee && c->parent() == this ? c : nullptr;
+}
+
+void Tableau::terminerSaisieEnCours()
+{
+    if (Cellule* c = celluleEditee()) c->terminerSaisie();
+}
+
+void Tableau::effacerSelectionAnnulable()
+{
+    EtapeHistorique etape;
+    etape.prevenir = [this](bool) {
+        if (effacementCb != nullptr) effacementCb(this, effacementDonnees);
+    };
+    for (int c = 1; c <= nbColonne; ++c) {
+        for (int r = 1; r <= nbLigne; ++r) {
+            Cellule* d = trouverCellule(r, c);
+            if (d->isSelected() && d->getValeur() != nullptr)
+                etape.changements.push_back({r, c, *d->getValeur(), std::nullopt});
+        }
+    }
+    const bool efface = deleteSelection();
+    ajouterEtape(std::move(etape));
+    if (efface && effacementCb != nullptr) effacementCb(this, effacementDonnees);
+}
+
+void Tableau::couper()
+{
+    terminerSaisieEnCours();
+    copier();
+    effacerSelectionAnnulable();
+}
+
+void Tableau::toutSelectionner()
+{
+    resetSelection();
+    marquerRectangle(1, 1, nbLigne, nbColonne);
+    setSelectionRange();
+}
+
+// ------------------------------------------------------ history
+
+void Tableau::annuler()
+{
+    terminerSaisieEnCours();
+    appliquer(historique.annuler(), true);
+}
+
+void Tableau::refaire()
+{
+    terminerSaisieEnCours();
+    appliquer(historique.refaire(), false);
+}
+
+bool Tableau::peutAnnuler() { return historique.peutAnnuler(); }
+bool Tableau::peutRefaire() { return historique.peutRefaire(); }
+
+void Tableau::viderHistorique()
+{
+    historique.vider();
+    if (historiqueCb != nullptr) historiqueCb(this, historiqueDonnees);
+}
+
+void Tableau::callbackHistorique(Fl_Callback* cb, void* data)
+{
+    historiqueCb = cb;
+    historiqueDonnees = data;
+}
+
+void Tableau::modifierEnUneEtape(const std::function<void()>& modifier,
+                                 std::function<void(bool annulee)> prevenir)
+{
+    const std::vector<std::vector<std::optional<double>>> avant = valeurs();
+    modifier();
+    const std::vector<std::vector<std::optional<double>>> apres = valeurs();
+    EtapeHistorique etape;
+    etape.prevenir = std::move(prevenir);
+    for (std::size_t c = 0; c < apres.size(); ++c) {
+        for (std::size_t r = 0; r < apres[c].size(); ++r) {
+            const std::optional<double> ancienne =
+                c < avant.size() && r < avant[c].size() ? avant[c][r] : std::nullopt;
+            etape.changements.push_back(
+                {static_cast<int>(r) + 1, static_cast<int>(c) + 1, ancienne, apres[c][r]});
+        }
+    }
+    ajouterEtape(std::move(etape));
+}
+
+// Every data cell's number, column by column.
+std::vector<std::vector<std::optional<double>>> Tableau::valeurs()
+{
+    std::vector<std::vector<std::optional<double>>> v(index.size());
+    for (std::size_t c = 0; c < index.size(); ++c) {
+        for (Cellule* d : index[c])
+            v[c].push_back(d->getValeur() ? std::optional<double>(*d->getValeur()) : std::nullopt);
+    }
+    return v;
+}
+
+// A committed entry: one step of its own, or a field of the paste under way.
+void Tableau::noterValidation(Cellule* c)
+{
+    const std::optional<double> apres =
+        c->getValeur() ? std::optional<double>(*c->getValeur()) : std::nullopt;
+    const ChangementCellule changement = {c->ligne(), c->colonne(), c->valeurAvantValidation, apres};
+    if (etapeOuverte) {
+        etapeOuverte->changements.push_back(changement);
+        return;
+    }
+    EtapeHistorique etape = etapeDeValidation();
+    etape.changements.push_back(changement);
+    ajouterEtape(std::move(etape));
+}
+
+// Entries and pastes tell the owner through the grid's callback.
+EtapeHistorique Tableau::etapeDeValidation()
+{
+    EtapeHistorique etape;
+    etape.prevenir = [this](bool) { do_callback(); };
+    return etape;
+}
+
+void Tableau::ajouterEtape(EtapeHistorique etape)
+{
+    historique.ajouter(std::move(etape));
+    if (historiqueCb != nullptr) historiqueCb(this, historiqueDonnees);
+}
+
+// Puts the cells back as the step found them (undone, last change first) or
+// left them, then tells the owner as the change itself did.
+void Tableau::appliquer(const EtapeHistorique* etape, bool annulee)
+{
+    if (etape == nullptr) return;
+    const std::vector<ChangementCellule>& changements = etape->changements;
+    for (std::size_t k = 0; k < changements.size(); ++k) {
+        const ChangementCellule& c = annulee ? changements[changements.size() - 1 - k] : changements[k];
+        Cellule* d = trouverCellule(c.ligne, c.colonne);
+        if (d == nullptr) continue;
+        const std::optional<double>& v = annulee ? c.avant : c.apres;
+        if (v) {
+            d->setValeur(*v);
+        } else {
+            d->effacerValeur();
+            d->redraw();
+        }
+    }
+    const std::function<void(bool)> prevenir = etape->prevenir;
+    if (historiqueCb != nullptr) historiqueCb(this, historiqueDonnees);
+    if (prevenir) prevenir(annulee);
 }
 
 // The cell becomes current, takes the focus and is the whole selection.
@@ -971,10 +1286,11 @@ void Tableau::entrerSiEditable(int ligne, int colonne)
     if (d != nullptr && d->isEditable()) devenirCourante(ligne, colonne);
 }
 
-void Tableau::monter()
+// Moves to the row above, in that column; false where there is none.
+bool Tableau::monter(int colonne)
 {
-    if (ligneCourante <= 1) return;
-    devenirCourante(ligneCourante - 1, colonneCourante);
+    if (ligneCourante <= 1) return false;
+    devenirCourante(ligneCourante - 1, colonne);
     const int pas = hauteurCellule + 1;
     if ((ligneCourante - 1) * pas - positionScroll < y()) {
         // A row height per step, or more when the row would still be hidden
@@ -982,15 +1298,18 @@ void Tableau::monter()
         const int p = std::min(positionScroll - hauteurCellule, (ligneCourante - 1) * pas);
         defilerA(std::max(p, scrollPremier));
     }
+    return true;
 }
 
-void Tableau::descendre()
+// Moves to the row below, in that column, adding it below the last row up to
+// the row limit; false where it cannot.
+bool Tableau::descendre(int colonne)
 {
     if (ligneCourante >= nbLigne) {
-        if (nbLigne >= nbLigneMax) return;
+        if (nbLigne >= nbLigneMax) return false;
         addLigne(1);
     }
-    devenirCourante(ligneCourante + 1, colonneCourante);
+    devenirCourante(ligneCourante + 1, colonne);
     const int pas = hauteurCellule + 1;
     if ((ligneCourante + 1) * pas - positionScroll > h()) {
         // As going up: at least a row height, enough to show the whole row.
@@ -998,6 +1317,7 @@ void Tableau::descendre()
                                ligneCourante * pas + hauteurCellule - h());
         defilerA(std::min(p, scrollTotal));
     }
+    return true;
 }
 
 // ------------------------------------------------------ clipboard
@@ -1130,7 +1450,32 @@ void contextMenuPasteCB(Fl_Widget*, void* data)
 void validerCelluleEditee(Fl_Window* fenetre)
 {
     Cellule* c = dynamic_cast<Cellule*>(Fl::focus());
-    if (c != nullptr && c->edition && c->window() == fenetre) c->updateNumerique();
+    if (c != nullptr && c->edition && c->window() == fenetre) c->terminerSaisie();
+}
+
+namespace {
+
+void activerArticle(Fl_Menu_Bar* barre, const char* chemin, bool actif)
+{
+    const int i = barre->find_index(chemin);
+    if (i < 0) return;
+    const int mode = barre->mode(i);
+    barre->mode(i, actif ? mode & ~FL_MENU_INACTIVE : mode | FL_MENU_INACTIVE);
+}
+
+void historiqueMenuCb(Fl_Widget* w, void* barre)
+{
+    Tableau* t = static_cast<Tableau*>(w);
+    activerArticle(static_cast<Fl_Menu_Bar*>(barre), "Edition/Undo", t->peutAnnuler());
+    activerArticle(static_cast<Fl_Menu_Bar*>(barre), "Edition/Redo", t->peutRefaire());
+}
+
+} // namespace
+
+void suivreHistorique(Fl_Menu_Bar* barre, Tableau* t)
+{
+    t->callbackHistorique(historiqueMenuCb, barre);
+    historiqueMenuCb(t, barre);
 }
 
 BarreMenu::BarreMenu(int x, int y, int w, int h, const char* label)

@@ -11,6 +11,10 @@
 #include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Widget.H>
 
+#include "historique.h"
+
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +51,15 @@ public:
     bool enteteColonne;
     bool remplacer;
     bool editable;
+    // Editing the text where it stands (F2, a double click): Left and Right
+    // move the cursor, which sits before character positionCurseur.
+    bool enPlace = false;
+    std::size_t positionCurseur = 0;
+    // The number as last committed or written by the program, which typing
+    // over it does not change; and the one the last commit replaced, which
+    // Undo gives back.
+    std::optional<double> valeurValidee;
+    std::optional<double> valeurAvantValidation;
     // The text the stored number shows, as the last commit or program write
     // left it: committing this text again changes nothing.
     std::string texteEngage;
@@ -64,6 +77,12 @@ public:
 
     void ajouterCaractere(char c);
     void backSpace();
+    // Ends the entry as Enter does where the grid cannot move: commits, and
+    // the next character typed replaces the content.
+    void terminerSaisie();
+    // Edits the text in place, cursor at its end; a text that shows the
+    // stored number becomes that number with every digit it needs.
+    void editerEnPlace();
     // The commit of the typed text: parse, reformat, fire the callback; a text
     // that is still what the stored number shows changes nothing.
     void updateNumerique();
@@ -103,6 +122,7 @@ public:
     void resetSelection();
 
 private:
+    bool deplacerCurseur(int touche);
     void engager(std::optional<double> v);   // stores and fires the callback
     bool memeValeur(const std::optional<double>& v);
 
@@ -193,6 +213,26 @@ public:
     // Puts the selection range on the system clipboard, one line per row and a
     // tab between cells; before any selection the clipboard is left alone.
     void copier();
+    void couper();              // copies the selection, then empties it as Delete does
+    void toutSelectionner();    // every data cell; the current cell stays
+
+    // Undo and Redo of what the user changed: a committed entry, a whole
+    // paste, a Delete or a cut, and the steps the owner records with
+    // modifierEnUneEtape. Each is a change like the one it takes back: the
+    // owner is told as that change told it. A cell being typed into is
+    // committed first.
+    void annuler();
+    void refaire();
+    bool peutAnnuler();
+    bool peutRefaire();
+    void viderHistorique();     // reading a file starts a new history
+    // Told, with this grid and data, each time the history changes.
+    void callbackHistorique(Fl_Callback* cb, void* data);
+    // Changes the program makes for the user through setValeur (a
+    // transformation of the concentrations), recorded as one step; `prevenir`
+    // tells the owner once that step is undone (true) or redone (false).
+    void modifierEnUneEtape(const std::function<void()>& modifier,
+                            std::function<void(bool annulee)> prevenir);
 
     // While blocked, a paste that reaches the grid is dropped: the clipboard
     // may answer long after the paste was asked for, when the grid's owner
@@ -208,6 +248,12 @@ private:
 
     Fl_Callback* effacementCb = nullptr;
     void* effacementDonnees = nullptr;
+
+    Historique historique;
+    // The step that a paste fills, one committed field at a time.
+    std::optional<EtapeHistorique> etapeOuverte;
+    Fl_Callback* historiqueCb = nullptr;
+    void* historiqueDonnees = nullptr;
 
     Cellule* nouvelleCellule(int ligne, int colonne, int px, int py);
 
@@ -226,13 +272,28 @@ private:
     void marquerLigne(int ligne);
     void marquerRectangle(int ligne1, int colonne1, int ligne2, int colonne2);
     int toucheClavier();
+    int toucheControle();
     void devenirCourante(int ligne, int colonne);
     void entrerSiEditable(int ligne, int colonne);
-    void monter();
-    void descendre();
+    bool monter(int colonne);
+    bool descendre(int colonne);
+    void entree(bool versLeHaut);
+    void tabulation(bool arriere);
+    int colonneEditable(int depuis, int pas);
+    void editerCouranteEnPlace();
+    Cellule* celluleEditee();
+    void terminerSaisieEnCours();
+    void effacerSelectionAnnulable();
     std::string texteSelection();
     void coller(const char* texte, int longueur);
     bool ecrireChamp(int ligne, int colonne, const std::string& champ);
+
+    // The history's steps: recorded where the user's changes are applied.
+    void noterValidation(Cellule* c);
+    void ajouterEtape(EtapeHistorique etape);
+    void appliquer(const EtapeHistorique* etape, bool annulee);
+    std::vector<std::vector<std::optional<double>>> valeurs();
+    EtapeHistorique etapeDeValidation();
 
     Tableau(const Tableau&) = delete;
     Tableau& operator=(const Tableau&) = delete;
@@ -244,9 +305,14 @@ private:
 void contextMenuCopyCB(Fl_Widget* w, void* data);
 void contextMenuPasteCB(Fl_Widget* w, void* data);
 
-// Commits the data cell being edited in that window, if there is one, exactly
-// as Enter does; the cell keeps the focus.
+// Commits the data cell being edited in that window, if there is one, as
+// Enter does where the grid cannot move: the cell keeps the focus, and the
+// next character typed replaces its content.
 void validerCelluleEditee(Fl_Window* fenetre);
+
+// Keeps the items "Edition/Undo" and "Edition/Redo" of a menu bar active only
+// while the grid has a step to undo or to redo.
+void suivreHistorique(Fl_Menu_Bar* barre, Tableau* t);
 
 // A menu bar whose items act on what the user typed: the cell being edited in
 // its window is committed, as Enter does, before its menu opens.

@@ -108,13 +108,14 @@ public:
     std::vector<unsigned char> donnees;
 };
 
-// Plays a key sequence on a widget: '\b' is Backspace, '\r' is Enter, any
-// other character is typed as itself.
-inline void taper(Fl_Widget* w, const std::string& s)
+// Plays a key sequence on a cell: '\b' is Backspace, '\r' ends the entry as
+// Enter does where the grid cannot move, any other character is typed as
+// itself.
+inline void taper(Cellule* w, const std::string& s)
 {
     for (char c : s) {
         if (c == '\b') envoyerTouche(w, FL_BackSpace, "\b");
-        else if (c == '\r') envoyerTouche(w, FL_Enter, "\r");
+        else if (c == '\r') w->terminerSaisie();
         else {
             char t[2] = {c, '\0'};
             envoyerTouche(w, static_cast<unsigned char>(c), t);

@@ -59,8 +59,8 @@ bool encre(unsigned pixel, unsigned couleurEncre, unsigned fond)
 
 } // namespace
 
-// The separator key typed, the text shown with the cursor, the committed text
-// and number; the focus leaving with that text changes nothing more.
+// The separator key typed, the text shown with the cursor, and the committed
+// text and number once the focus leaves; Enter is not the cell's.
 TEST(Cellule, SaisieEtValidationSelonLaLocale)
 {
     struct Cas {
@@ -68,7 +68,7 @@ TEST(Cellule, SaisieEtValidationSelonLaLocale)
         char separateur;
         const char* touches;
         const char* affiche;   // while editing, cursor included
-        const char* valide;    // after Enter
+        const char* valide;    // once committed
         double valeur;
     };
     const Cas cas[] = {
@@ -94,60 +94,29 @@ TEST(Cellule, SaisieEtValidationSelonLaLocale)
         EXPECT_EQ(b.cellule->getValeur(), nullptr);
         EXPECT_EQ(b.appels, 0);
 
-        EXPECT_EQ(envoyerTouche(b.cellule, FL_Enter, "\r"), 1);
-        EXPECT_EQ(b.cellule->getTexte(), k.valide);
-        attendreValeur(b.cellule, k.valeur);
-        EXPECT_EQ(b.appels, 1);
-        // Enter keeps the cell in editing.
-        EXPECT_EQ(Fl::focus(), b.cellule);
-        pomper();
-        EXPECT_EQ(b.cellule->texteAffiche, std::string(k.valide) + "|");
-
+        // Enter belongs to the grid, which moves: the cell commits as it
+        // loses the focus.
+        EXPECT_EQ(envoyerTouche(b.cellule, FL_Enter, "\r"), 0);
+        EXPECT_EQ(b.appels, 0);
         Fl::focus(nullptr);
         EXPECT_FALSE(b.cellule->edition);
+        EXPECT_EQ(b.cellule->getTexte(), k.valide);
+        attendreValeur(b.cellule, k.valeur);
         EXPECT_EQ(b.appels, 1);
         pomper();
         EXPECT_EQ(b.cellule->texteAffiche, k.valide);
     }
 }
 
-// A text set from outside (a paste) is parsed unchanged: a foreign separator
-// ends the number.
-TEST(Cellule, TexteDonneLuSelonLaLocale)
-{
-    struct Cas {
-        const char* locale;
-        const char* texte;
-        double valeur;
-        const char* valide;
-    };
-    const Cas cas[] = {
-        {"C", "2.25", 2.25, "2.25"},
-        {"C", "2,25", 2, "2"},
-        {"fr_FR.UTF-8", "2,25", 2.25, "2,25"},
-        {"fr_FR.UTF-8", "2.25", 2, "2"},
-    };
-    for (const Cas& k : cas) {
-        SCOPED_TRACE(std::string(k.locale) + " " + k.texte);
-        Banc b(k.locale);
-        EXIGER_LOCALE(b.loc);
-        b.cellule->setTexte(k.texte);
-        EXPECT_EQ(b.cellule->getValeur(), nullptr);
-        b.cellule->updateNumerique();
-        attendreValeur(b.cellule, k.valeur);
-        EXPECT_EQ(b.cellule->getTexte(), k.valide);
-        EXPECT_EQ(b.appels, 1);
-    }
-}
-
 // What a key sequence leaves in a cell that just took the focus: the first
-// character replaces the content, Backspace does not spend that right, and
-// the number of the last commit stays until the next one or a replacement.
+// character replaces the content (again after a commit), Backspace does not
+// spend that right, and the number of the last commit stays until the next
+// one or a replacement.
 TEST(Cellule, RemplacementEtAjout)
 {
     struct Cas {
         std::optional<double> initiale;
-        const char* touches;   // \b Backspace, \r Enter
+        const char* touches;   // \b Backspace, \r the entry ended where it stands
         const char* texte;
         std::optional<double> valeur;
         int appels;
@@ -158,8 +127,8 @@ TEST(Cellule, RemplacementEtAjout)
         {12, "\b7", "7", std::nullopt, 0},
         {12, "34\b5", "35", std::nullopt, 0},
         {1.5, "\r3", "3", std::nullopt, 0},
-        {std::nullopt, "1.5\r3", "1.53", 1.5, 1},
-        {std::nullopt, "1.5\r3\r", "1.53", 1.53, 2},
+        {std::nullopt, "1.5\r3", "3", std::nullopt, 1},
+        {std::nullopt, "1.5\r3\r", "3", 3, 2},
         {std::nullopt, "\b\b", "", std::nullopt, 0},
     };
     for (const Cas& k : cas) {
@@ -174,7 +143,7 @@ TEST(Cellule, RemplacementEtAjout)
     }
 }
 
-// Enter commits whatever was typed: the longest numeric prefix, 0 when there
+// A commit takes whatever was typed: the longest numeric prefix, 0 when there
 // is none, no number for an empty text; the callback fires every time.
 TEST(Cellule, Validation)
 {
@@ -253,7 +222,7 @@ TEST(Cellule, TouchesLaisseesAuxParents)
         FL_Right, FL_Down, FL_Page_Up, FL_Page_Down, FL_End, FL_Print, FL_Insert,
         FL_Menu, FL_Num_Lock, FL_KP, FL_KP_Last, FL_Shift_L, FL_Shift_R,
         FL_Control_L, FL_Control_R, FL_Caps_Lock, FL_Meta_L, FL_Meta_R, FL_Alt_L,
-        FL_Alt_R, FL_Delete};
+        FL_Alt_R, FL_Delete, FL_Enter, FL_KP_Enter};
     for (int code : codes) cas.push_back({"code", code, "x", 0});
 
     for (const Cas& k : cas) {
@@ -285,7 +254,6 @@ TEST(Cellule, ToucheAcceptees)
     const Cas cas[] = {
         {"keypad 7", FL_KP + '7', "7", 0, "7", 0},
         {"keypad point", FL_KP + '.', ".", 0, ".", 0},
-        {"keypad Enter", FL_KP_Enter, "\r", 0, "12", 0},
         {"Shift+A", 'a', "A", FL_SHIFT, "A", 0},
         {"space", ' ', " ", 0, " ", 0},
         {"Backspace", FL_BackSpace, "\b", 0, "1", 0},

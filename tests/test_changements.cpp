@@ -230,7 +230,7 @@ TEST(Modifications, ChaqueChangementDeLUtilisateurEtRienDAutre)
         {"the program's writes", [&] { saisirStandards(gui); }, false},
         {"a fit and its error column", [&] { curfit(gui); }, false},
         {"a cell committed unchanged", [&] { cliquerCellule(gui->fenetre, t, 1, 1); taperFenetre(gui->fenetre, "\r"); }, false},
-        {"a cell committed changed", [&] { taperFenetre(gui->fenetre, "5\r"); }, true},
+        {"a cell committed changed", [&] { cliquerCellule(gui->fenetre, t, 1, 1); taperFenetre(gui->fenetre, "5\r"); }, true},
         {"saved", [&] { ASSERT_TRUE(sauverFichierStandard(gui, chemin)); }, false},
         {"a paste of what is shown", [&] { cliquerCellule(gui->fenetre, t, 2, 1); collerTexte(t, "10\n"); }, false},
         {"a paste that changes a cell", [&] { collerTexte(t, "12\n"); }, true},
@@ -402,7 +402,9 @@ TEST(Modifications, EchapRemetLaCellule)
     Tableau* t = d->tableau;
     t->setValeur(1, 1, 3.14159265);
     cliquerCellule(d->fenetre, t, 1, 1);
-    taperFenetre(d->fenetre, "5\r");
+    // Shift+Enter on row 1 commits where the cell stands.
+    taperFenetre(d->fenetre, "5");
+    envoyerToucheFenetre(d->fenetre, FL_Enter, "\r", FL_SHIFT);
     EXPECT_EQ(*t->getValeur(1, 2), 11);
     taperFenetre(d->fenetre, "7");
     EXPECT_EQ(envoyerToucheFenetre(d->fenetre, FL_Escape, "\033"), 1);

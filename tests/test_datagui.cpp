@@ -67,15 +67,21 @@ TEST(DataGuiFenetre, BuiltAsTheOpenerExpectsIt)
 TEST(DataGuiFenetre, MenuItemsCarryTheWindow)
 {
     DataGui d;
-    struct Attendu { const char* texte; int flags; Fl_Callback* cb; int raccourci = 0; };
+    struct Attendu { const char* texte; int flags; Fl_Callback* cb; int raccourci; };
     const Attendu attendu[] = {
-        {"File", FL_SUBMENU, nullptr}, {"Read", 0, readDataFileCb}, {"Save", 0, saveDataFileCb},
-        {"Close", 0, closeDataGui},
-        {"Export report\xE2\x80\xA6", 0, exportReportDataCb, FL_COMMAND + 'e'},
-        {"Export CSV\xE2\x80\xA6", 0, exportCsvDataCb},
-        {"Print\xE2\x80\xA6", 0, printDataCb, FL_COMMAND + 'p'}, {nullptr, 0, nullptr},
-        {"Edition", FL_SUBMENU, nullptr}, {"Copy", 0, copyDataCb}, {"Paste", 0, pasteDataCb},
-        {nullptr, 0, nullptr}, {nullptr, 0, nullptr}};
+        {"File", FL_SUBMENU, nullptr, 0}, {"Read", 0, readDataFileCb, FL_CTRL + 'o'},
+        {"Save", 0, saveDataFileCb, FL_CTRL + 's'},
+        {"Export report\xE2\x80\xA6", 0, exportReportDataCb, FL_CTRL + 'e'},
+        {"Export CSV\xE2\x80\xA6", 0, exportCsvDataCb, 0},
+        {"Print\xE2\x80\xA6", 0, printDataCb, FL_CTRL + 'p'}, {"Close", 0, closeDataGui, 0},
+        {nullptr, 0, nullptr, 0},
+        {"Edition", FL_SUBMENU, nullptr, 0},
+        {"Undo", FL_MENU_INACTIVE, undoDataCb, FL_CTRL + 'z'},
+        {"Redo", FL_MENU_DIVIDER | FL_MENU_INACTIVE, redoDataCb, FL_CTRL + 'y'},
+        {"Cut", 0, cutDataCb, FL_CTRL + 'x'}, {"Copy", 0, copyDataCb, FL_CTRL + 'c'},
+        {"Paste", FL_MENU_DIVIDER, pasteDataCb, FL_CTRL + 'v'},
+        {"Select all", 0, selectAllDataCb, FL_CTRL + 'a'},
+        {nullptr, 0, nullptr, 0}, {nullptr, 0, nullptr, 0}};
     const Fl_Menu_Item* menu = d.menuBar->menu();
     const int n = static_cast<int>(std::size(attendu));
     ASSERT_EQ(d.menuBar->size(), n);

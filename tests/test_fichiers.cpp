@@ -355,7 +355,7 @@ namespace {
 
 // The user types into a shown window: a press on cell (1, 1), then for each
 // row its values from column 1 rightwards (Right between them, Left back),
-// and Down to the next row, which adds a row past the last one; Enter at the end.
+// and Down to the next row, which adds a row past the last one; Up at the end.
 void taperLignes(Fl_Window* f, Tableau* t, const std::vector<std::vector<std::string>>& lignes)
 {
     const Cellule* d = t->trouverCellule(1, 1);
@@ -372,7 +372,9 @@ void taperLignes(Fl_Window* f, Tableau* t, const std::vector<std::vector<std::st
         }
         for (size_t c = 1; c < lignes[r].size(); ++c) envoyerToucheFenetre(f, FL_Left);
     }
-    envoyerToucheFenetre(f, FL_Enter, "\r");    // the last cell typed into is committed too
+    // The last cell typed into is committed by leaving it: Enter on the last
+    // row would add a row.
+    envoyerToucheFenetre(f, FL_Up);
 }
 
 std::string nombre(double v)

@@ -286,8 +286,9 @@ TEST(Interaction, GlissementSousUneGrilleQuiTientEntiere)
     EXPECT_EQ(g.cellule(1, 1)->y(), Y + 31);
 }
 
-// An arrow key moves the current cell, the focus and the selection together;
-// moves stop at the edges and at a read-only column, and every key is used.
+// An arrow key, Enter or Tab moves the current cell, the focus and the
+// selection together; arrows stop at the edges and at a read-only column,
+// which Tab passes over; every key is used.
 TEST(Interaction, Fleches)
 {
     struct Cas {
@@ -295,18 +296,28 @@ TEST(Interaction, Fleches)
         int lectureSeule;
         Place depart;
         int touche;
+        int etat;
         Place arrivee;
     };
     const Cas cas[] = {
-        {"right", 3, {4, 1}, FL_Right, {4, 2}},
-        {"right stops before a read-only column", 3, {4, 2}, FL_Right, {4, 2}},
-        {"right does not jump a read-only column", 2, {4, 1}, FL_Right, {4, 1}},
-        {"left", 3, {4, 2}, FL_Left, {4, 1}},
-        {"left stops at column 1", 3, {4, 1}, FL_Left, {4, 1}},
-        {"left stops before a read-only column", 2, {4, 3}, FL_Left, {4, 3}},
-        {"up", 3, {4, 2}, FL_Up, {3, 2}},
-        {"up stops at row 1", 3, {1, 1}, FL_Up, {1, 1}},
-        {"down", 3, {4, 1}, FL_Down, {5, 1}},
+        {"right", 3, {4, 1}, FL_Right, 0, {4, 2}},
+        {"right stops before a read-only column", 3, {4, 2}, FL_Right, 0, {4, 2}},
+        {"right does not jump a read-only column", 2, {4, 1}, FL_Right, 0, {4, 1}},
+        {"left", 3, {4, 2}, FL_Left, 0, {4, 1}},
+        {"left stops at column 1", 3, {4, 1}, FL_Left, 0, {4, 1}},
+        {"left stops before a read-only column", 2, {4, 3}, FL_Left, 0, {4, 3}},
+        {"up", 3, {4, 2}, FL_Up, 0, {3, 2}},
+        {"up stops at row 1", 3, {1, 1}, FL_Up, 0, {1, 1}},
+        {"down", 3, {4, 1}, FL_Down, 0, {5, 1}},
+        {"Enter", 3, {4, 2}, FL_Enter, 0, {5, 2}},
+        {"keypad Enter", 3, {4, 1}, FL_KP_Enter, 0, {5, 1}},
+        {"Shift+Enter", 3, {4, 2}, FL_Enter, FL_SHIFT, {3, 2}},
+        {"Tab", 3, {4, 1}, FL_Tab, 0, {4, 2}},
+        {"Tab past a read-only column to the next row", 3, {4, 2}, FL_Tab, 0, {5, 1}},
+        {"Tab over a read-only column", 2, {4, 1}, FL_Tab, 0, {4, 3}},
+        {"Shift+Tab", 3, {4, 2}, FL_Tab, FL_SHIFT, {4, 1}},
+        {"Shift+Tab to the row above", 3, {4, 1}, FL_Tab, FL_SHIFT, {3, 2}},
+        {"Shift+Tab over a read-only column", 2, {4, 3}, FL_Tab, FL_SHIFT, {4, 1}},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
@@ -314,7 +325,7 @@ TEST(Interaction, Fleches)
         g.presser(dansCellule(k.depart.r, k.depart.c));
         attendreFocus(g, k.depart);
         const int avant = g.appels;
-        EXPECT_EQ(g.touche(k.touche), 1);
+        EXPECT_EQ(envoyerToucheFenetre(g.fenetre.get(), k.touche, "", k.etat), 1);
         attendreCourante(g, k.arrivee);
         attendreFocus(g, k.arrivee);
         attendreSelection(g.tableau, {k.arrivee.r, k.arrivee.c, k.arrivee.r, k.arrivee.c});

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -174,40 +175,44 @@ struct EntreeMenu {
     int flags;
     Fl_Callback* callback;
     bool avecGui;
-    int raccourci = 0;
+    int raccourci;
 };
 
-TEST_F(StdGuiTest, MenuHasItsEntriesWithTheirHandlers)
+TEST_F(StdGuiTest, MenuEntriesWithTheirHandlersAndShortcuts)
 {
     const EntreeMenu attendu[] = {
-        {"File", FL_SUBMENU, nullptr, false},
-        {"Read", 0, readStandardFileCb, true},
-        {"Save", 0, saveStandardFileCb, true},
-        {"Export report\xE2\x80\xA6", 0, exportReportCb, true, FL_COMMAND + 'e'},
-        {"Export CSV\xE2\x80\xA6", 0, exportCsvCb, true},
-        {"Print\xE2\x80\xA6", 0, printCb, true, FL_COMMAND + 'p'},
-        {nullptr, 0, nullptr, false},
-        {"Edition", FL_SUBMENU, nullptr, false},
-        {"Copy", 0, copierStandardCb, true},
-        {"Paste", 0, collerStandardCb, true},
-        {nullptr, 0, nullptr, false},
-        {"Graph", FL_SUBMENU, nullptr, false},
-        {"X axis", 0, axeXCb, true},
-        {"Y axis", 0, axeYCb, true},
-        {"Reset axis position", 0, resetAxePositionCb, true},
-        {"Export plot\xE2\x80\xA6", 0, exportPlotCb, true},
-        {nullptr, 0, nullptr, false},
-        {"Transformation", FL_SUBMENU, nullptr, false},
-        {"Log 10 ", 0, transformationLog10, true},
-        {"Ln", 0, transformationLn, true},
-        {"1/Data", 0, transformationInverse, true},
-        {"No transformation", 0, noTransformation, true},
-        {nullptr, 0, nullptr, false},
-        {nullptr, 0, nullptr, false},
+        {"File", FL_SUBMENU, nullptr, false, 0},
+        {"Read", 0, readStandardFileCb, true, FL_CTRL + 'o'},
+        {"Save", 0, saveStandardFileCb, true, FL_CTRL + 's'},
+        {"Export report\xE2\x80\xA6", 0, exportReportCb, true, FL_CTRL + 'e'},
+        {"Export CSV\xE2\x80\xA6", 0, exportCsvCb, true, 0},
+        {"Print\xE2\x80\xA6", 0, printCb, true, FL_CTRL + 'p'},
+        {nullptr, 0, nullptr, false, 0},
+        {"Edition", FL_SUBMENU, nullptr, false, 0},
+        {"Undo", FL_MENU_INACTIVE, annulerStandardCb, true, FL_CTRL + 'z'},
+        {"Redo", FL_MENU_DIVIDER | FL_MENU_INACTIVE, refaireStandardCb, true, FL_CTRL + 'y'},
+        {"Cut", 0, couperStandardCb, true, FL_CTRL + 'x'},
+        {"Copy", 0, copierStandardCb, true, FL_CTRL + 'c'},
+        {"Paste", FL_MENU_DIVIDER, collerStandardCb, true, FL_CTRL + 'v'},
+        {"Select all", 0, toutSelectionnerStandardCb, true, FL_CTRL + 'a'},
+        {nullptr, 0, nullptr, false, 0},
+        {"Graph", FL_SUBMENU, nullptr, false, 0},
+        {"X axis", 0, axeXCb, true, 0},
+        {"Y axis", 0, axeYCb, true, 0},
+        {"Reset axis position", 0, resetAxePositionCb, true, 0},
+        {"Export plot\xE2\x80\xA6", 0, exportPlotCb, true, 0},
+        {nullptr, 0, nullptr, false, 0},
+        {"Transformation", FL_SUBMENU, nullptr, false, 0},
+        {"Log 10 ", 0, transformationLog10, true, 0},
+        {"Ln", 0, transformationLn, true, 0},
+        {"1/Data", 0, transformationInverse, true, 0},
+        {"No transformation", 0, noTransformation, true, 0},
+        {nullptr, 0, nullptr, false, 0},
+        {nullptr, 0, nullptr, false, 0},
     };
+    const int n = static_cast<int>(std::size(attendu));
     const Fl_Menu_Item* menu = gui->menuBar->menu();
     ASSERT_NE(menu, nullptr);
-    const int n = static_cast<int>(std::size(attendu));
     EXPECT_EQ(gui->menuBar->size(), n);
     for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(i + 1);

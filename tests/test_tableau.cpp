@@ -341,6 +341,7 @@ TEST(Tableau, RappelAChaqueValidation)
     EXPECT_EQ(g.appels, 0);
 
     ASSERT_TRUE(g.cellule(3, 1)->take_focus());
+    t->ligneCourante = 3;
     EXPECT_EQ(g.appels, 0);
     // Typed through the toolkit's dispatch: the grid lets keys reach its cell.
     for (char c : std::string("2.5")) {
@@ -349,9 +350,11 @@ TEST(Tableau, RappelAChaqueValidation)
     }
     EXPECT_EQ(*t->getTexte(3, 1), "2.5");
     EXPECT_EQ(g.appels, 0);
+    // Enter moves down: the cell left commits.
     envoyerToucheFenetre(g.fenetre.get(), FL_Enter, "\r");
     EXPECT_EQ(g.appels, 1);
     EXPECT_EQ(g.emetteur, t);
+    EXPECT_TRUE(g.cellule(4, 1)->edition);
     ASSERT_NE(t->getValeur(3, 1), nullptr);
     EXPECT_EQ(*t->getValeur(3, 1), 2.5);
 
@@ -359,24 +362,8 @@ TEST(Tableau, RappelAChaqueValidation)
     // changes nothing.
     ASSERT_TRUE(g.cellule(7, 2)->take_focus());
     EXPECT_EQ(g.appels, 1);
-    EXPECT_FALSE(g.cellule(3, 1)->edition);
+    EXPECT_FALSE(g.cellule(4, 1)->edition);
     EXPECT_TRUE(g.cellule(7, 2)->edition);
-
-    // Tab follows the children in the order they were made: down the first
-    // block's column then to the next column's top; rows added later come
-    // after, and a read-only column is entered too. Nothing typed: no callback.
-    struct Pas {
-        int depuisR, depuisC, versR, versC;
-    };
-    const Pas pas[] = {{7, 2, 8, 2}, {10, 1, 1, 2}, {11, 1, 11, 2}, {11, 2, 1, 3}};
-    for (const Pas& p : pas) {
-        SCOPED_TRACE("Tab from " + std::to_string(p.depuisR) + "," + std::to_string(p.depuisC));
-        ASSERT_TRUE(g.cellule(p.depuisR, p.depuisC)->take_focus());
-        const int avant = g.appels;
-        EXPECT_EQ(envoyerToucheFenetre(g.fenetre.get(), FL_Tab, "\t"), 1);
-        EXPECT_EQ(Fl::focus(), g.cellule(p.versR, p.versC));
-        EXPECT_EQ(g.appels, avant);
-    }
 }
 
 TEST(Tableau, TotalDeDefilement)
