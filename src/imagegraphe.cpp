@@ -155,6 +155,8 @@ ImageRgb imageAgrandie(Fl_Widget* w, int facteur)
         PiloteAgrandi pilote(facteur, w->x(), w->y());
         surface.driver(&pilote);
         surface.set_current();
+        // A colour first: Windows' driver keeps the pen it replaces in the colour's record.
+        fl_color(FL_BLACK);
         fl_line_style(FL_SOLID);
         w->draw();
         fl_line_style(0);
