@@ -372,9 +372,11 @@ bool enregistrerInconnus(DataGui* d)
     return sauverFichierData(d, choisirFichier(demandeData(d, true)));
 }
 
+// The unknowns read replace those shown: unsaved ones are asked about first.
 void readDataFileCb(Fl_Widget*, void* data)
 {
     DataGui* d = static_cast<DataGui*>(data);
+    if (!peutAbandonnerInconnus(d)) return;
     ouvrirFichierData(d, choisirFichier(demandeData(d, false)));
 }
 

@@ -96,6 +96,7 @@ void ouvrirFichierData(DataGui* d, const std::string& chemin);
 bool sauverFichierData(DataGui* d, const std::string& chemin);
 // File, Save: asks for a path and saves there; true when written.
 bool enregistrerInconnus(DataGui* d);
+// File, Read: asks first about unsaved unknowns, then for a file to read.
 void readDataFileCb(Fl_Widget* w, void* data);
 void saveDataFileCb(Fl_Widget* w, void* data);
 

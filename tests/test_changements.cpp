@@ -390,6 +390,51 @@ TEST(Modifications, LaQuestionAvantDePerdreLesInconnus)
     }
 }
 
+// File, Read over unsaved unknowns asks the same: Cancel keeps them and reads
+// nothing, Discard reads the file, Save… saves them first.
+TEST(Modifications, LireInconnusParDessusDemandeAvant)
+{
+    DossierTemporaire dossier;
+    const std::string fichier = dossier / "lu.unknowns";
+    {
+        EvaluationOuverte source(0, {1, 2});
+        validerSaisie(source.d->tableau, 1, 1, "5");
+        ASSERT_TRUE(ecrireFichierData(fichier, source.d->tableau, 0).ecrite);
+    }
+    const std::string sauve = dossier / "sauve.unknowns";
+    struct Cas {
+        ReponseAbandon reponse;
+        std::vector<std::string> chemins;   // for Save…, then for Read
+        double attendu;                     // row 1 afterwards
+    };
+    const Cas cas[] = {
+        {ReponseAbandon::Annuler, {fichier}, 3},
+        {ReponseAbandon::Abandonner, {fichier}, 5},
+        {ReponseAbandon::Enregistrer, {sauve, fichier}, 5},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(static_cast<int>(k.reponse));
+        DialoguesSimules dialogues;
+        EvaluationOuverte e(0, {1, 2});
+        DataGui* d = e.d.get();
+        montrer(d->fenetre);
+        cliquerCellule(d->fenetre, d->tableau, 1, 1);
+        taperFenetre(d->fenetre, "3\r");
+        dialogues.reponses.push_back(k.reponse);
+        dialogues.chemins.assign(k.chemins.begin(), k.chemins.end());
+        readDataFileCb(nullptr, d);
+        EXPECT_EQ(dialogues.questions, std::vector<std::string>{"The unknowns were changed and not saved."});
+        ASSERT_NE(d->tableau->getValeur(1, 1), nullptr);
+        EXPECT_EQ(*d->tableau->getValeur(1, 1), k.attendu);
+        EXPECT_EQ(d->modifie, k.reponse == ReponseAbandon::Annuler);
+        if (k.reponse == ReponseAbandon::Enregistrer) {
+            EvaluationOuverte relu(0, {1, 2});
+            ASSERT_EQ(lireFichierData(sauve, relu.d->tableau, 0).statut, Lecture::Lue);
+            EXPECT_EQ(*relu.d->tableau->getValeur(1, 1), 3) << "the typed unknowns were saved first";
+        }
+    }
+}
+
 // Escape in a cell being typed into puts back the text and the number it
 // held when it took the focus, the owner hearing of a number that changes
 // back; with nothing typed since, Escape is left to the window.

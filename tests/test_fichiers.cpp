@@ -1249,11 +1249,13 @@ struct Evaluation : EvaluationOuverte {
     void entrer(int r, int c, const char* texte) { ::validerSaisie(d->tableau, r, c, texte); }
 };
 
-// The user chooses "Read" in the evaluation window and picks a file holding these bytes.
+// The user chooses "Read" in the evaluation window, gives up the unknowns
+// typed there if asked, and picks a file holding these bytes.
 void lireParLeMenu(Evaluation& e, DialoguesSimules& dialogues, const std::string& chemin,
                    const Octets& octets)
 {
     ecrireOctets(chemin, octets);
+    dialogues.reponses = {ReponseAbandon::Abandonner};
     dialogues.chemins = {chemin};
     readDataFileCb(nullptr, e.d.get());
 }
@@ -1307,9 +1309,11 @@ TEST(FichierData, ReadingBackRestoresValuesUnderTheWindowsTitles)
     ASSERT_TRUE(ecrireFichierData(chemin, source.d->tableau, 0).ecrite);
 
     Evaluation e(0);
-    e.entrer(5, 1, "9");    // a row the file does not name
+    e.entrer(5, 1, "9");    // a row the file does not name, typed and not saved
+    dialogues.reponses = {ReponseAbandon::Abandonner};
     dialogues.chemins = {chemin};
     readDataFileCb(nullptr, e.d.get());
+    EXPECT_EQ(dialogues.questions, std::vector<std::string>{"The unknowns were changed and not saved."});
     EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{false});
     EXPECT_TRUE(dialogues.alertes.empty());
     EXPECT_EQ(titresColonnes(e.d->tableau),
@@ -1507,6 +1511,7 @@ TEST(FichierData, ReadUnknownsShowTheCurrentFitsResultsAndFlags)
         validerSaisie(e.d->tableau, 5, 1, "7");
         ASSERT_TRUE(e.d->tableau->trouverCellule(5, 2)->estAvertie());
         DialoguesSimules dialogues;
+        dialogues.reponses = {ReponseAbandon::Abandonner};    // they were not saved
         dialogues.chemins = {chemin};
         readDataFileCb(nullptr, e.d.get());
 
@@ -1596,6 +1601,7 @@ TEST(FichierData, MagicAloneOrACutRecordReadsAsNothingMore)
     e.entrer(1, 1, "3");
     const std::vector<std::string> titresAvant = titresColonnes(e.d->tableau);
     DialoguesSimules dialogues;
+    dialogues.reponses = {ReponseAbandon::Abandonner};
     dialogues.chemins = {seul};
     readDataFileCb(nullptr, e.d.get());
     EXPECT_TRUE(dialogues.alertes.empty());
