@@ -19,10 +19,11 @@ arreterX() {
     wait "$serveur_pid" 2>/dev/null || true
 }
 
-# fenetre NAME: the id of the first visible window of that title, waiting up to 10 s.
+# fenetre NAME: the id of the first visible window of that title, waiting up to
+# 30 s (a program started while the machine is busy can take a while to map).
 fenetre() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
