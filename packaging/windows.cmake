@@ -11,7 +11,8 @@ set(archive ${CMAKE_BINARY_DIR}/${portable}.zip)
 # The licences: stdcurve's, then those of the libraries inside the program:
 # FLTK with its PNG and zlib, and libharu, whose sources their builds unpacked,
 # and the MinGW-w64 runtime, whose notices come with Debian's MinGW packages.
-find_file(MINGW_COPYRIGHT copyright PATHS /usr/share/doc/mingw-w64-common NO_DEFAULT_PATH REQUIRED)
+find_file(MINGW_COPYRIGHT copyright PATHS /usr/share/doc/mingw-w64-common
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(licence ${CMAKE_BINARY_DIR}/${portable}/LICENSE.txt)
 add_custom_command(OUTPUT ${licence}
   COMMAND ${CMAKE_COMMAND} -DLICENCE=${PROJECT_SOURCE_DIR}/LICENSE
