@@ -149,6 +149,9 @@ StdGui::StdGui()
     groupeSortie = new Fl_Group(2, 534, 402, 180);
     sortie = new Fl_Multiline_Output(2, 534, 402, 180);
     sortie->box(FL_FLAT_BOX);
+    // The acceptance rule's line is wider than the area: it wraps on screen
+    // and is still copied as one line.
+    sortie->wrap(1);
     groupeSortie->end();
     groupeTableau->resizable(tableau);
     groupeTableau->end();

@@ -16,6 +16,7 @@
 #include <X11/Xatom.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <iterator>
@@ -472,6 +473,37 @@ TEST_F(StdGuiTest, FitPrintsCoefficientsAndWritesErrors)
             EXPECT_EQ(texteCellule(g, static_cast<int>(i) + 1, 3), c.erreurs[i]) << "row " << i + 1;
         EXPECT_EQ(texteCellule(g, static_cast<int>(c.erreurs.size()) + 1, 3), "");
     }
+}
+
+// The output area shows every line of the fit's text whole: the acceptance
+// rule's line, wider than the area, goes on to a second line of the screen
+// instead of running past the area's right edge (its copy stays one line).
+TEST_F(StdGuiTest, FitTextShowsWhole)
+{
+    FenetreStandards f;
+    StdGui* g = f.gui;
+    saisir(g, cinqStandards);
+    curfitBoutonCallback(g->curfitBouton, g);
+    const std::string texte = g->sortie->value();
+    ASSERT_NE(texte.find("Below the acceptance rule"), std::string::npos);
+    const auto lignes = std::count(texte.begin(), texte.end(), '\n');
+
+    montrer(g->fenetre);
+    const Pixels p(g->sortie, g->sortie->x() + g->sortie->w(), g->sortie->y() + g->sortie->h());
+    const auto encre = [&p](int x, int y) {
+        const unsigned c = p.at(x, y);
+        return (c >> 16 & 255) < 128 && (c >> 8 & 255) < 128 && (c & 255) < 128;
+    };
+    const Fl_Multiline_Output* s = g->sortie;
+    int bandes = 0;
+    bool dansUneBande = false;
+    for (int y = s->y(); y < s->y() + s->h(); ++y) {
+        bool ligneEncree = false;
+        for (int x = s->x(); x < s->x() + s->w() && !ligneEncree; ++x) ligneEncree = encre(x, y);
+        if (ligneEncree && !dansUneBande) ++bandes;
+        dansUneBande = ligneEncree;
+    }
+    EXPECT_EQ(bandes, lignes + 1) << "the acceptance rule's line on two lines of the screen";
 }
 
 TEST_F(StdGuiTest, ExactFitStoresTrueZeros)
