@@ -223,14 +223,18 @@ void Graphe::tracerAxes()
     tracerTitres(tracerMarquesY());
 }
 
-// Ticks hang under the X axis; labels are centred under their tick.
+// Ticks hang under the X axis; labels are centred under their tick, on every
+// tick, or every second, third... from the first where wide labels would run
+// into each other.
 void Graphe::tracerMarquesX()
 {
     const AxeValeurs& r = axeXValeurs;
+    const int pas = pasEtiquettesX();
     double v = r.premiereMarque;
     for (int n = 0; v <= r.valeurMax && n < etiquettesMax; ++n, v += r.intervalle) {
         const int p = pixelX(v);
         fl_line(p, yDebutAxeX, p, yDebutAxeX + 10);
+        if (n % pas != 0) continue;
         const Etiquette e = etiquette(v);
         fl_draw(e.texte, p - e.largeur / 2, yDebutAxeX + 10 + fl_size());
     }
@@ -238,6 +242,20 @@ void Graphe::tracerMarquesX()
         const int p = pixelX(v);
         fl_line(p, yDebutAxeX, p, yDebutAxeX + 4);
     });
+}
+
+// The smallest whole number of tick intervals wider than the widest label
+// and a gap, so that labels that far apart never touch.
+int Graphe::pasEtiquettesX()
+{
+    constexpr int ECART_ETIQUETTES = 6;
+    const AxeValeurs& r = axeXValeurs;
+    int largeurMax = 0;
+    double v = r.premiereMarque;
+    for (int n = 0; v <= r.valeurMax && n < etiquettesMax; ++n, v += r.intervalle)
+        largeurMax = std::max(largeurMax, etiquette(v).largeur);
+    const int intervallePixels = std::max(1, pixelX(r.premiereMarque + r.intervalle) - pixelX(r.premiereMarque));
+    return (largeurMax + ECART_ETIQUETTES + intervallePixels - 1) / intervallePixels;
 }
 
 // Ticks stand left of the Y axis; labels end where the tick ends.

@@ -111,6 +111,7 @@ private:
 
     void tracerAxes();
     void tracerMarquesX();
+    int pasEtiquettesX();          // label every so many X ticks, so that no two touch
     int tracerMarquesY();          // gives the width of its widest label
     void tracerTitres(int largeurEtiquettesY);
     void tracerCourbe();

@@ -188,6 +188,52 @@ TEST_F(GrapheTest, DefaultAxesCarryTheirMarksAndLabels)
     }
 }
 
+// Wide labels on close ticks (0 to 3500 by 500, a protein assay's range) are
+// drawn on every second (third...) tick from the first, each whole, apart
+// from the next and centred under its tick; where they fit, every tick keeps
+// its label.
+TEST_F(GrapheTest, WideXLabelsSkipTicksRatherThanRunTogether)
+{
+    const struct {
+        double max, intervalle;
+        bool chaqueMarque;    // room for a label under every tick
+    } table[] = {{3500, 500, false}, {700, 100, true}, {35000, 5000, false}, {350000, 25000, false}};
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.max);
+        AxeValeurs r{0.0, c.max, 0.0, c.intervalle, 4};
+        gui->graphe->setAxeXValeurs(r);
+        const Pixels p = dessin(gui);
+        const std::vector<int> ticks = colonnesNoires(p, 462, 406, 798);
+        ASSERT_GE(ticks.size(), 8u);
+        // The labels' ink, column by column, in runs parted by 3 blank columns or more.
+        std::vector<std::pair<int, int>> etiquettes;
+        int blancs = 99;
+        for (int x = 406; x <= 798; ++x) {
+            if (!encre(p, x, 466, x, 481)) {
+                ++blancs;
+                continue;
+            }
+            if (blancs >= 3) etiquettes.push_back({x, x});
+            etiquettes.back().second = x;
+            blancs = 0;
+        }
+        // Which tick each label is centred under.
+        std::vector<size_t> sous;
+        for (const auto& e : etiquettes) {
+            const int centre = (e.first + e.second) / 2;
+            const auto t = std::find_if(ticks.begin(), ticks.end(), [centre](int x) { return std::abs(x - centre) <= 2; });
+            ASSERT_TRUE(t != ticks.end()) << "a label centred at " << centre << " under no tick";
+            sous.push_back(static_cast<size_t>(t - ticks.begin()));
+        }
+        ASSERT_GE(sous.size(), 2u);
+        EXPECT_EQ(sous[0], 0u) << "the first tick labelled";
+        const size_t pas = sous[1] - sous[0];
+        EXPECT_EQ(pas == 1, c.chaqueMarque);
+        for (size_t i = 1; i < sous.size(); ++i) EXPECT_EQ(sous[i] - sous[i - 1], pas) << "label " << i;
+        EXPECT_EQ(sous.size(), (ticks.size() - 1) / pas + 1) << "every step's tick labelled to the end";
+    }
+}
+
 TEST_F(GrapheTest, LabelledMarksStopAtFiftySmallMarksGoOn)
 {
     for (int nbMarques : {1, 0}) {
