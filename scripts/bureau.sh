@@ -2,13 +2,16 @@
 # the program's window found as a user's tools find it, and standards files.
 
 # serveurX: starts Xvfb on a free display and exports DISPLAY; arreterX stops it.
+# -noreset: by default the server resets when its last client leaves, and a
+# program started during that reset (after xdpyinfo, or after the previous
+# program was stopped) gets "Can't open display" on a busy machine.
 serveurX() {
     local n
     for n in $(seq 90 190); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
     done
     export DISPLAY=":$n"
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     serveur_pid=$!
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
     echo "Xvfb did not start on $DISPLAY" >&2
