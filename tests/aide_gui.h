@@ -13,6 +13,7 @@
 #include <FL/x.H>
 
 #include "datagui.h"
+#include "fenetre_standards.h"
 #include "dialogue.h"
 #include "matrice.h"
 #include "stdgui.h"
@@ -263,28 +264,6 @@ inline void ecrireOctets(const std::string& chemin, const std::vector<unsigned c
 }
 
 // ------------------------------------------------------------ the windows
-
-
-// A standard-curve window for one test. The program never destroys it; the
-// test frees it, with the fit and the axis windows it owns.
-class FenetreStandards {
-public:
-    FenetreStandards() : gui(new StdGui()) {}
-    ~FenetreStandards()
-    {
-        delete gui->coefficients;
-        delete gui->fenetreAxeX;
-        delete gui->fenetreAxeY;
-        delete gui->fenetre;
-        delete gui;
-    }
-    StdGui* operator->() const { return gui; }
-    StdGui* gui;
-
-private:
-    FenetreStandards(const FenetreStandards&) = delete;
-    FenetreStandards& operator=(const FenetreStandards&) = delete;
-};
 
 // Sends a mouse event through the toolkit's dispatch, as the X server would:
 // a press goes to the widget under the mouse, drags and the release to the

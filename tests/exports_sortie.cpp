@@ -7,6 +7,7 @@
 // Usage: exports_sortie <folder>
 #include "datagui.h"
 #include "exportation.h"
+#include "fenetre_standards.h"
 #include "figures.h"
 #include "matrice.h"
 #include "stdgui.h"
@@ -18,6 +19,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,26 +40,6 @@ std::string json(const std::vector<double>& v)
     return t + "]";
 }
 
-// The two windows of the assay. The program never destroys its windows;
-// this run frees them, with the fit and the axis windows, so that the leak
-// checker sees only what the export itself would leak.
-struct Fenetres {
-    StdGui* gui = new StdGui();
-    DataGui* d = nullptr;
-    Fenetres() = default;
-    Fenetres(const Fenetres&) = delete;
-    Fenetres& operator=(const Fenetres&) = delete;
-    ~Fenetres()
-    {
-        delete d;
-        delete gui->coefficients;
-        delete gui->fenetreAxeX;
-        delete gui->fenetreAxeY;
-        delete gui->fenetre;
-        delete gui;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,8 +49,10 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "");
     fl_open_display();
 
-    Fenetres fenetres;
-    StdGui* gui = fenetres.gui;
+    // Freed on every way out, so that the leak checker sees only what the
+    // export itself would leak.
+    FenetreStandards fenetre;
+    StdGui* gui = fenetre.gui;
     const double standards[][2] = {
         {0.5, 0.051}, {1, 0.098}, {2, 0.205}, {4, 0.39}, {8, 0.95}, {16, 1.62}, {32, 3.18},
     };
@@ -81,8 +65,8 @@ int main(int argc, char** argv)
     curfit(gui);
     if (!gui->coefficients) return 1;
 
-    fenetres.d = new DataGui();
-    DataGui* d = fenetres.d;
+    const std::unique_ptr<DataGui> evaluation(new DataGui());
+    DataGui* d = evaluation.get();
     d->setTransformation(gui->transformation);
     d->coefficients = gui->coefficients;
     d->plageLectures = gui->plageLectures;

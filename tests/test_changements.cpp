@@ -262,6 +262,15 @@ void fermerParLeBouton(Fl_Window* f)
     f->do_callback();
 }
 
+// The evaluation window shown, where the user typed 3 in row 1 and pressed
+// Enter: an unknown not saved.
+void taperUnInconnu(DataGui* d)
+{
+    montrer(d->fenetre);
+    cliquerCellule(d->fenetre, d->tableau, 1, 1);
+    taperFenetre(d->fenetre, "3\r");
+}
+
 } // namespace
 
 // The close button and File, Read over unsaved standards ask first: Cancel
@@ -367,9 +376,7 @@ TEST(Modifications, LaQuestionAvantDePerdreLesInconnus)
             DialoguesSimules dialogues;
             EvaluationOuverte e(0, {1, 2});
             DataGui* d = e.d.get();
-            montrer(d->fenetre);
-            cliquerCellule(d->fenetre, d->tableau, 1, 1);
-            taperFenetre(d->fenetre, "3\r");
+            taperUnInconnu(d);
             ASSERT_TRUE(d->modifie);
             // Off the cell typed into, where Escape would take the typing back.
             cliquerCellule(d->fenetre, d->tableau, 2, 1);
@@ -417,9 +424,7 @@ TEST(Modifications, LireInconnusParDessusDemandeAvant)
         DialoguesSimules dialogues;
         EvaluationOuverte e(0, {1, 2});
         DataGui* d = e.d.get();
-        montrer(d->fenetre);
-        cliquerCellule(d->fenetre, d->tableau, 1, 1);
-        taperFenetre(d->fenetre, "3\r");
+        taperUnInconnu(d);
         dialogues.reponses.push_back(k.reponse);
         dialogues.chemins.assign(k.chemins.begin(), k.chemins.end());
         readDataFileCb(nullptr, d);
