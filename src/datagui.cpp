@@ -65,14 +65,15 @@ void ouvrirSaisies(Tableau* t, int kind)
 } // namespace
 
 DataGui::DataGui()
-    : coefficients(nullptr), transformation(0)
+    : transformation(0)
 {
     fenetre = new Fl_Double_Window(510, 700, " Unknown evaluation");
     fenetre->user_data(this);
-    menuBar = new BarreMenu(0, 0, 510, 30);
+    BarreMenu* barre = new BarreMenu(0, 0, 510, 30);
+    menuBar = barre;
     tableau = new Tableau(0, 32, 510, 650);
     tableau->callback(dataTableCb, this);
-    tableau->callbackEffacement(inconnusEffacesCb, this);
+    barre->commandesSur(tableau);
     fenetre->end();
     fenetre->resizable(tableau);
     fenetre->callback(closeDataGui, this);
@@ -133,17 +134,30 @@ void DataGui::setTransformation(int kind)
 
 void DataGui::calculation()
 {
-    if (!coefficients) return;
+    if (!ajustement) return;
     // The row count is read again each time round: the grid may have grown.
     for (int r = 1; r <= tableau->getNbLigne(); ++r) {
         const double* lu = tableau->getValeur(r, 1);
-        if (lu) calculerLigne(r, *lu);    // a row without a read value keeps its cells
+        if (lu) calculerLigne(r, *lu);
+        else viderLigne(r);
     }
+}
+
+// A row without a reading has no results, whatever it showed before.
+void DataGui::viderLigne(int ligne)
+{
+    for (int c : colonnesCalculees(transformation)) {
+        Cellule* cellule = tableau->trouverCellule(ligne, c);
+        if (cellule == nullptr) continue;
+        if (cellule->getValeur()) cellule->effacerValeur();
+        cellule->avertir(nullptr);
+    }
+    if (Cellule* lu = tableau->trouverCellule(ligne, 1)) lu->avertir(nullptr);
 }
 
 void DataGui::calculerLigne(int ligne, double lu)
 {
-    const double y = valeurPolynome(*coefficients, lu);
+    const double y = valeurPolynome(ajustement->coefficients, lu);
     tableau->setValeur(ligne, 2, y);
     if (transformation == 0) {
         const double f = facteur(tableau, ligne, 3);
@@ -162,8 +176,8 @@ void DataGui::calculerLigne(int ligne, double lu)
 // that a file's other kind turned into a factor loses it too.
 void DataGui::signalerExtrapolation(int ligne, double lu)
 {
-    const bool dehors = plageLectures && plageLectures->exclut(lu);
-    const std::string raison = dehors ? texteExtrapolation(*plageLectures) : std::string();
+    const bool dehors = ajustement->plage.exclut(lu);
+    const std::string raison = dehors ? texteExtrapolation(ajustement->plage) : std::string();
     const std::vector<int> calculees = colonnesCalculees(transformation);
     for (int c = 1; c <= tableau->getNbColonne(); ++c) {
         const bool signalee =
@@ -172,18 +186,11 @@ void DataGui::signalerExtrapolation(int ligne, double lu)
     }
 }
 
-// The grid tells of commits that changed a cell only.
 void dataTableCb(Fl_Widget*, void* data)
 {
     DataGui* d = static_cast<DataGui*>(data);
     marquerModifie(d, true);
     d->calculation();
-}
-
-// Emptied cells compute nothing: a row without a read value keeps its results.
-void inconnusEffacesCb(Fl_Widget*, void* data)
-{
-    marquerModifie(static_cast<DataGui*>(data), true);
 }
 
 void mettreAJourTitre(DataGui* d)
@@ -202,8 +209,7 @@ void closeDataGui(Fl_Widget*, void* data)
 {
     DataGui* d = static_cast<DataGui*>(data);
     // What is being typed is a change too.
-    validerCelluleEditee(d->fenetre);
-    if (peutAbandonnerInconnus(d)) d->fenetre->hide();
+    if (d->tableau->pretPourCommande() && peutAbandonnerInconnus(d)) d->fenetre->hide();
 }
 
 bool peutAbandonnerInconnus(DataGui* d)

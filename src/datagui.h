@@ -17,18 +17,17 @@
 
 class StdGui;
 class Tableau;
-class Vecteur;
 
 class DataGui {
 public:
     Fl_Double_Window* fenetre;
     Tableau* tableau;
     Fl_Menu_Bar* menuBar;
-    Vecteur* coefficients;      // the fit, borrowed from the standard-curve window
+    // The fit, borrowed from the standard-curve window as it was made: every
+    // row is computed with it, and the results of a reading outside the
+    // standards' readings are flagged.
+    const Ajustement* ajustement = nullptr;
     int32_t transformation;     // kind of the concentrations: 0 none, 1 ln, 2 log10, 3 1/x
-    // The read values the fit's standards span, lent with the fit: the results
-    // of a reading outside it are flagged. None flags nothing.
-    std::optional<PlageLectures> plageLectures;
     // The grid holds unknowns the user changed since the last read or save;
     // the computed columns are the program's own writes, no change.
     bool modifie = false;
@@ -40,10 +39,12 @@ public:
     DataGui();
     ~DataGui();
     void setTransformation(int kind);
+    // Every row afresh: results for a reading, none for a row without one.
     void calculation();
 
 private:
     void calculerLigne(int ligne, double lu);
+    void viderLigne(int ligne);
     void signalerExtrapolation(int ligne, double lu);
 
     DataGui(const DataGui&) = delete;
@@ -54,8 +55,8 @@ private:
 void mettreAJourTitre(DataGui* d);
 void marquerModifie(DataGui* d, bool modifie);
 
+// Every change of the unknowns, once: the window is changed, every row recomputed.
 void dataTableCb(Fl_Widget* w, void* data);
-void inconnusEffacesCb(Fl_Widget* w, void* data);    // the Delete key emptied cells
 // The window's close button, File, Close and Escape: the window hides once
 // unsaved unknowns are saved or given up.
 void closeDataGui(Fl_Widget* w, void* data);

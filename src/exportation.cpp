@@ -56,24 +56,32 @@ std::string texteG(double v)
     return texte;
 }
 
+// As long as it needs: a deviation of a wild fit runs to hundreds of digits.
 std::string texteDeviation(const StandardRecalcule& s)
 {
     if (!s.deviation) return "blank";
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%+.1f", *s.deviation);
+    const int n = std::snprintf(nullptr, 0, "%+.1f", *s.deviation);
+    std::string texte(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(texte.data(), texte.size(), "%+.1f", *s.deviation);
+    texte.resize(static_cast<size_t>(n));
     return texte;
 }
 
-// The standards as the fit sees them: the complete rows and their figures.
+// The standards a record lists: those the fit was made from, as it found
+// them; without a fit, the grid's complete rows.
 struct Standards {
     std::vector<int> lignes;
     std::vector<double> concentrations, lectures;
-    std::optional<BilanStandards> bilan;     // none without a fit
+    const Ajustement* fit = nullptr;
 };
 
 Standards lireStandards(StdGui* gui)
 {
     Standards s;
+    if (const Ajustement* a = gui->ajustement.get()) {
+        s = {a->lignes, a->concentrations, a->lectures, a};
+        return s;
+    }
     Tableau* t = gui->tableau;
     for (int r = 1; r <= t->getNbLigne(); ++r) {
         const double* x = t->getValeur(r, 1);
@@ -83,18 +91,12 @@ Standards lireStandards(StdGui* gui)
         s.concentrations.push_back(*x);
         s.lectures.push_back(*y);
     }
-    if (gui->coefficients && !s.lignes.empty())
-        s.bilan = bilanStandards(s.lignes, s.concentrations, s.lectures, *gui->coefficients,
-                                 gui->transformation);
     return s;
 }
 
 const StandardRecalcule* figuresDeLigne(const Standards& s, int ligne)
 {
-    if (!s.bilan) return nullptr;
-    for (const StandardRecalcule& r : s.bilan->standards)
-        if (r.ligne == ligne) return &r;
-    return nullptr;
+    return s.fit ? figuresDeLigne(*s.fit, ligne) : nullptr;
 }
 
 bool ligneRemplie(Tableau* t, int ligne)
@@ -112,20 +114,19 @@ std::string cellule(Tableau* t, int ligne, int colonne, std::string (*format)(do
 
 // The fit as a person checks it: degree, transformation, each coefficient
 // with every digit of its double, then R² and the acceptance summary.
-std::vector<std::string> lignesFit(StdGui* gui, const Standards& s)
+std::vector<std::string> lignesFit(const Standards& s)
 {
-    if (!gui->coefficients) return {"No fit."};
-    const Vecteur& b = *gui->coefficients;
+    if (!s.fit) return {"No fit."};
+    const Vecteur& b = s.fit->coefficients;
     std::vector<std::string> lignes;
-    lignes.push_back("Fitting degree " + std::to_string(b.taille - 1) +
-                     "; transformation: " + nomTransformation(gui->transformation));
+    lignes.push_back("Fitting degree " + std::to_string(s.fit->degre) +
+                     "; transformation: " + nomTransformation(s.fit->transformation));
     for (int k = 0; k < b.taille; ++k) {
         char texte[64];
         std::snprintf(texte, sizeof texte, "a%d= %.17g", k, b.valeurs[k]);
         lignes.push_back(texte);
     }
-    if (s.bilan)
-        for (const std::string& l : lignesBilan(*s.bilan)) lignes.push_back(l);
+    for (const std::string& l : lignesBilan(s.fit->bilan)) lignes.push_back(l);
     return lignes;
 }
 
@@ -142,7 +143,7 @@ TableRapport tableStandards(StdGui* gui, const Standards& s)
         std::vector<std::string> r = {std::to_string(s.lignes[i]), texteExact(s.concentrations[i]),
                                       texteExact(s.lectures[i])};
         const StandardRecalcule* f = figuresDeLigne(s, s.lignes[i]);
-        if (transformee) r.push_back(f ? texteG(f->naturelle) : "");
+        if (transformee) r.push_back(f ? texteExact(f->naturelle) : "");
         if (f) {
             r.push_back(texteG(transformee ? f->naturelleRecalculee : f->recalcule));
             r.push_back(texteDeviation(*f));
@@ -157,7 +158,7 @@ TableRapport tableStandards(StdGui* gui, const Standards& s)
 bool extrapolee(DataGui* d, int ligne)
 {
     const double* lu = d->tableau->getValeur(ligne, 1);
-    return lu && d->plageLectures && d->plageLectures->exclut(*lu);
+    return lu && d->ajustement && d->ajustement->plage.exclut(*lu);
 }
 
 TableRapport tableInconnus(DataGui* d)
@@ -171,7 +172,8 @@ TableRapport tableInconnus(DataGui* d)
     for (int r = 1; r <= t->getNbLigne(); ++r) {
         if (!ligneRemplie(t, r)) continue;
         std::vector<std::string> ligne = {std::to_string(r), cellule(t, r, 1, texteExact)};
-        for (int c = 2; c <= t->getNbColonne(); ++c) ligne.push_back(cellule(t, r, c, texteG));
+        // Factors and concentrations with every digit, as the CSV gives them.
+        for (int c = 2; c <= t->getNbColonne(); ++c) ligne.push_back(cellule(t, r, c, texteExact));
         ligne.push_back(extrapolee(d, r) ? "yes" : "");
         table.lignes.push_back(ligne);
         table.marquees.push_back(extrapolee(d, r));
@@ -190,20 +192,19 @@ std::vector<std::string> titresCsv(Tableau* t)
 
 // Below a blank line: one field a line for the texts, name and number for
 // the figures, which a spreadsheet then reads as numbers.
-void ajouterFitCsv(Lignes& lignes, StdGui* gui, const Standards& s)
+void ajouterFitCsv(Lignes& lignes, const Standards& s)
 {
     lignes.push_back({});
-    if (!gui->coefficients) {
+    if (!s.fit) {
         lignes.push_back({"No fit"});
         return;
     }
-    const Vecteur& b = *gui->coefficients;
-    lignes.push_back({"Degree", std::to_string(b.taille - 1)});
-    lignes.push_back({"Transformation", nomTransformation(gui->transformation)});
+    const Vecteur& b = s.fit->coefficients;
+    lignes.push_back({"Degree", std::to_string(s.fit->degre)});
+    lignes.push_back({"Transformation", nomTransformation(s.fit->transformation)});
     for (int k = 0; k < b.taille; ++k) lignes.push_back({"a" + std::to_string(k), texteExact(b.valeurs[k])});
-    if (!s.bilan) return;
-    lignes.push_back({"R²", texteExact(s.bilan->r2)});
-    const std::vector<std::string> bilan = lignesBilan(*s.bilan);
+    lignes.push_back({"R²", texteExact(s.fit->bilan.r2)});
+    const std::vector<std::string> bilan = lignesBilan(s.fit->bilan);
     for (size_t i = 1; i < bilan.size(); ++i) lignes.push_back({bilan[i]});
 }
 
@@ -277,7 +278,7 @@ ContenuRapport contenuRapport(StdGui* gui)
     c.version = STDCURVE_VERSION;
     c.graphe = gui->graphe;
     const Standards s = lireStandards(gui);
-    c.lignesFit = lignesFit(gui, s);
+    c.lignesFit = lignesFit(s);
     c.tables.push_back(tableStandards(gui, s));
     return c;
 }
@@ -307,7 +308,7 @@ std::string csvStandards(StdGui* gui)
         }
         lignes.push_back(ligne);
     }
-    ajouterFitCsv(lignes, gui, s);
+    ajouterFitCsv(lignes, s);
     return texteCsv(lignes, separateurChamps());
 }
 
@@ -324,7 +325,7 @@ std::string csvInconnus(DataGui* d)
         ligne.push_back(extrapolee(d, r) ? "yes" : "no");
         lignes.push_back(ligne);
     }
-    ajouterFitCsv(lignes, d->standards, lireStandards(d->standards));
+    ajouterFitCsv(lignes, lireStandards(d->standards));
     return texteCsv(lignes, separateurChamps());
 }
 

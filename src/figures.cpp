@@ -341,11 +341,14 @@ PlageLectures plageDesLectures(const double* lectures, int nbPoints)
 namespace {
 
 // "%g" and the like under the locale, as every number the program shows.
+// As long as the text needs: "%+.1f" of a huge deviation runs to 300 digits.
 template <typename... Valeurs>
 std::string formater(const char* format, Valeurs... valeurs)
 {
-    char texte[256];
-    std::snprintf(texte, sizeof texte, format, valeurs...);
+    const int n = std::snprintf(nullptr, 0, format, valeurs...);
+    std::string texte(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
+    std::snprintf(texte.data(), texte.size(), format, valeurs...);
+    texte.resize(texte.size() - 1);
     return texte;
 }
 
@@ -457,4 +460,33 @@ std::string texteRecalcul(const StandardRecalcule& s)
                                  *s.deviation, s.naturelle);
     if (s.horsLimite) texte += formater(": outside ±%g %%", s.limite);
     return texte;
+}
+
+// ---------------------------------------------------------------- the fit as made
+
+Ajustement ajuster(const std::vector<int>& lignes, const std::vector<double>& concentrations,
+                   const std::vector<double>& lectures, int degre, int transformation)
+{
+    const int n = static_cast<int>(lignes.size());
+    Ajustement a{degre, transformation, lignes, concentrations, lectures, Vecteur(degre + 1),
+                 {}, {}, {}, {}};
+    const EchelleStandards e = echelleStandards(concentrations.data(), lectures.data(), n);
+    a.coefficients = ajusterCourbe(concentrations.data(), lectures.data(), n, degre);
+    annulerCoefficientsResiduels(a.coefficients, e);
+    // Rounding residues of an exact fit are shown as the exact zero they stand for.
+    for (int i = 0; i < n; ++i)
+        a.erreurs.push_back(erreurAffichee(
+            std::fabs(concentrations[i] - valeurPolynome(a.coefficients, lectures[i])), e));
+    a.bilan = bilanStandards(lignes, concentrations, lectures, a.coefficients, transformation);
+    a.plage = plageDesLectures(lectures.data(), n);
+    a.texte = lignesCoefficients(degre, a.coefficients);
+    for (const std::string& ligne : lignesBilan(a.bilan)) a.texte.push_back(ligne);
+    return a;
+}
+
+const StandardRecalcule* figuresDeLigne(const Ajustement& a, int ligne)
+{
+    for (const StandardRecalcule& s : a.bilan.standards)
+        if (s.ligne == ligne) return &s;
+    return nullptr;
 }

@@ -131,4 +131,30 @@ std::vector<std::string> lignesBilan(const BilanStandards& b);
 // "Back-calculated X' (blank)".
 std::string texteRecalcul(const StandardRecalcule& s);
 
+// ------------------------------------------------------------ the fit as made
+
+// What a fit was made from and what it found, kept whole when it is made:
+// the output area, the error column, the plot, the evaluation of unknowns and
+// every record show this, and none recomputes a figure from the grid.
+struct Ajustement {
+    int degre;
+    int transformation;
+    std::vector<int> lignes;                // the grid rows fitted, from 1
+    std::vector<double> concentrations;     // as the grid held them
+    std::vector<double> lectures;
+    Vecteur coefficients;
+    std::vector<double> erreurs;            // each standard's error as shown, parallel to lignes
+    BilanStandards bilan;
+    PlageLectures plage;
+    std::vector<std::string> texte;         // the output area's lines
+};
+
+// The fit of these complete rows (at least degre + 1 of them, parallel
+// vectors) under transformation kind `transformation`.
+Ajustement ajuster(const std::vector<int>& lignes, const std::vector<double>& concentrations,
+                   const std::vector<double>& lectures, int degre, int transformation);
+
+// The back-calculated figures of one grid row of the fit; null when it was not fitted.
+const StandardRecalcule* figuresDeLigne(const Ajustement& a, int ligne);
+
 #endif

@@ -587,15 +587,15 @@ bool Graphe::axeYClick()
 
 namespace {
 
-// A value field that reads numbers as the grid's cells do: "." and "," both
-// stand for the locale's decimal separator, so "2.5" typed under a comma
-// locale is 2,5 and not 2. The toolkit's own field would take only its
-// locale's character (or cut the number at the other one), so its text field
-// takes every key and the change callback keeps what a number is made of.
+// A value field that reads numbers as the grid's cells do (nombre.h): "."
+// or "," as the decimal separator, so "2.5" typed under a comma locale is 2,5
+// and not 2. The toolkit's own field would take only its locale's character
+// (or cut the number at the other one), so its text field takes every key
+// and the change callback keeps what a number is made of.
 class SaisieDecimale : public Fl_Value_Input {
 public:
     SaisieDecimale(int x, int y, int w, int h, const char* label)
-        : Fl_Value_Input(x, y, w, h, label), separateur(getDecimalSeparateur())
+        : Fl_Value_Input(x, y, w, h, label)
     {
         input.type(FL_NORMAL_INPUT);
         input.callback(saisieCb, this);
@@ -616,7 +616,10 @@ private:
     void saisie()
     {
         normaliserTexte();
-        const double v = lireSaisie(input.value());
+        // A number still being typed ("1e", "-") keeps the value it had.
+        const std::optional<double> lu = lireNombre(input.value());
+        if (!lu) return;
+        const double v = *lu;
         if (v != value() || (when() & FL_WHEN_NOT_CHANGED)) {
             set_value(v);
             set_changed();
@@ -624,8 +627,8 @@ private:
         }
     }
 
-    // Either separator becomes the locale's, anything a number cannot hold
-    // goes; the cursor stays where it was among the characters kept.
+    // Anything a number cannot hold goes; the cursor stays where it was among
+    // the characters kept.
     void normaliserTexte()
     {
         const std::string avant = input.value();
@@ -633,8 +636,8 @@ private:
         int position = input.position(), marque = input.mark();
         for (std::size_t i = 0; i < avant.size(); ++i) {
             const char c = avant[i];
-            if (c == '.' || c == ',') apres += separateur;
-            else if ((c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '+' || c == '-')
+            if ((c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '+' || c == '-' || c == '.' ||
+                c == ',')
                 apres += c;
             else {
                 if (static_cast<int>(i) < input.position()) --position;
@@ -645,8 +648,6 @@ private:
         input.value(apres.c_str());
         input.position(position, marque);
     }
-
-    char separateur;
 };
 
 } // namespace

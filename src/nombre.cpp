@@ -1,6 +1,5 @@
-// Numbers read from the user's text: the typed rule of the standard library,
-// and the stricter rule of pasted fields, which refuses what it cannot read
-// whole rather than keep a part of it.
+// Numbers read from the user's text: one rule for typed and pasted text,
+// which refuses what it cannot read whole rather than keep a part of it.
 #include "nombre.h"
 
 #include <algorithm>
@@ -13,12 +12,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-double lireSaisie(const std::string& texte)
-{
-    // strtod follows the locale, and ignores whatever trails the number.
-    return std::strtod(texte.c_str(), nullptr);
-}
 
 namespace {
 
@@ -183,9 +176,9 @@ std::string sansEspacesAutour(const std::string& texte)
     return texte.substr(debut, fin - debut);
 }
 
-std::optional<double> lireChampColle(const std::string& champ)
+std::optional<double> lireNombre(const std::string& texte)
 {
-    std::string t = sansEspacesAutour(champ);
+    std::string t = sansEspacesAutour(texte);
     const bool negatif = !t.empty() && t[0] == '-';
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.erase(0, 1);
 
@@ -221,4 +214,20 @@ std::string texteExact(double v)
         chiffres = std::max(chiffres, std::min(17, static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1));
     std::snprintf(texte, sizeof texte, "%.*g", chiffres, v);
     return texte;
+}
+
+std::string texteCellule(double v)
+{
+    char court[40];
+    std::snprintf(court, sizeof court, "%g", v);
+    // strtod reads the locale's separator, as snprintf wrote it.
+    if (std::strtod(court, nullptr) == v) return court;
+    return texteExact(v);
+}
+
+std::string raisonNonNombre(const std::string& texte)
+{
+    return "\"" + sansEspacesAutour(texte) + "\" is not a number. Type digits with \".\" or \",\" "
+           "as the decimal separator, as in " + texteExact(1520.5) + " or " + texteExact(0.25) +
+           ", perhaps an exponent (" + texteExact(1.5) + "e-3); Escape puts back the value.";
 }

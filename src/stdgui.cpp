@@ -96,30 +96,17 @@ Standards lireStandards(Tableau* t)
     return s;
 }
 
-// The coefficients first, then the figures a lab checks before it trusts them.
-std::string texteFit(int degre, const Vecteur& b, const BilanStandards& bilan)
+// The error column shows the fit's own figures.
+void ecrireErreurs(Tableau* t, const Ajustement& a)
+{
+    for (size_t i = 0; i < a.lignes.size(); ++i) t->setValeur(a.lignes[i], 3, a.erreurs[i]);
+}
+
+std::string texteFit(const Ajustement& a)
 {
     std::string texte;
-    for (const std::string& ligne : lignesCoefficients(degre, b)) texte += ligne + "\n";
-    for (const std::string& ligne : lignesBilan(bilan)) texte += ligne + "\n";
+    for (const std::string& ligne : a.texte) texte += ligne + "\n";
     return texte;
-}
-
-EchelleStandards echelle(const Standards& s)
-{
-    return echelleStandards(s.concentrations.data(), s.lectures.data(),
-                            static_cast<int>(s.lignes.size()));
-}
-
-// Rounding residues of an exact fit are shown as the exact zero they stand for.
-void ecrireErreurs(StdGui* gui, const Standards& s)
-{
-    const EchelleStandards e = echelle(s);
-    for (size_t i = 0; i < s.lignes.size(); ++i) {
-        double ecart = std::fabs(s.concentrations[i]
-                                 - valeurPolynome(*gui->coefficients, s.lectures[i]));
-        gui->tableau->setValeur(s.lignes[i], 3, erreurAffichee(ecart, e));
-    }
 }
 
 // The notes of the error column belong to the fit that wrote them.
@@ -142,7 +129,8 @@ void noterStandards(Tableau* t, const BilanStandards& bilan)
 StdGui::StdGui()
 {
     fenetre = new Fl_Double_Window(800, 720, " Standard curve");
-    menuBar = new BarreMenu(0, 0, 800, 30);
+    BarreMenu* barre = new BarreMenu(0, 0, 800, 30);
+    menuBar = barre;
 
     groupeTableau = new Fl_Group(0, 30, 405, 690);
     tableau = new Tableau(2, 32, 402, 496);
@@ -194,10 +182,9 @@ StdGui::StdGui()
     tableau->colonneTitre(3, "Est. err. +/-");
     tableau->setEditable(3, false);
     tableau->callback(tableauCb, this);
-    tableau->callbackEffacement(standardsEffacesCb, this);
+    barre->commandesSur(tableau);
     suivreHistorique(menuBar, tableau);
 
-    coefficients = nullptr;
     degre = 1;
     transformation = 0;
     evaluation = nullptr;
@@ -218,7 +205,7 @@ void marquerModifie(StdGui* gui, bool modifie)
 
 void montrerEtatEvaluation(StdGui* gui)
 {
-    if (gui->coefficients) {
+    if (gui->ajustement) {
         gui->evaluateBouton->activate();
         gui->evaluateBouton->tooltip(nullptr);
     } else {
@@ -229,16 +216,14 @@ void montrerEtatEvaluation(StdGui* gui)
 
 void StdGui::updateFittingCurbe()
 {
-    graphe->coefficients = coefficients;
+    graphe->coefficients = ajustement ? &ajustement->coefficients : nullptr;
     graphe->redraw();
 }
 
 void effacerFit(StdGui* gui)
 {
-    if (!gui->coefficients || gui->evaluation) return;
-    delete gui->coefficients;
-    gui->coefficients = nullptr;
-    gui->plageLectures.reset();
+    if (!gui->ajustement || gui->evaluation) return;
+    gui->ajustement.reset();
     gui->sortie->value("  ");
     gui->updateFittingCurbe();
     gui->tableau->effacerColonne(3);
@@ -249,30 +234,20 @@ void effacerFit(StdGui* gui)
 
 void curfit(StdGui* gui)
 {
-    const int n = gui->degre + 1;
-    if (gui->evaluation || gui->tableau->nbElements() < n) return;
-
-    Standards s = lireStandards(gui->tableau);
-    Vecteur b = ajusterCourbe(s.concentrations.data(), s.lectures.data(),
-                              static_cast<int>(s.lignes.size()), gui->degre);
-    annulerCoefficientsResiduels(b, echelle(s));
-
-    delete gui->coefficients;
-    gui->coefficients = new Vecteur(n);
-    *gui->coefficients = b;
-    gui->plageLectures = plageDesLectures(s.lectures.data(), static_cast<int>(s.lignes.size()));
-
-    const BilanStandards bilan =
-        bilanStandards(s.lignes, s.concentrations, s.lectures, b, gui->transformation);
-    gui->sortie->value(texteFit(gui->degre, b, bilan).c_str());
+    if (gui->evaluation || gui->tableau->nbElements() < gui->degre + 1) return;
+    const Standards s = lireStandards(gui->tableau);
+    gui->ajustement = std::make_unique<Ajustement>(
+        ajuster(s.lignes, s.concentrations, s.lectures, gui->degre, gui->transformation));
+    const Ajustement& a = *gui->ajustement;
+    gui->sortie->value(texteFit(a).c_str());
     gui->graphe->suivreStandards();
     gui->updateFittingCurbe();
-    ecrireErreurs(gui, s);
-    noterStandards(gui->tableau, bilan);
+    gui->tableau->effacerColonne(3);
+    ecrireErreurs(gui->tableau, a);
+    noterStandards(gui->tableau, a.bilan);
     montrerEtatEvaluation(gui);
 }
 
-// The grid tells of commits that changed a cell only.
 void tableauCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
@@ -282,25 +257,22 @@ void tableauCb(Fl_Widget*, void* data)
     gui->graphe->redraw();
 }
 
-// The Delete key empties cells without a commit: the fit stays, the plot follows.
-void standardsEffacesCb(Fl_Widget*, void* data)
-{
-    StdGui* gui = static_cast<StdGui*>(data);
-    marquerModifie(gui, true);
-    gui->graphe->suivreStandards();
-    gui->graphe->redraw();
-}
-
 void curfitBoutonCallback(Fl_Button*, void* data)
 {
-    curfit(static_cast<StdGui*>(data));
+    StdGui* gui = static_cast<StdGui*>(data);
+    if (gui->tableau->pretPourCommande()) curfit(gui);
 }
 
+// A degree chosen over a refused entry goes back: the entry must be mended first.
 void degreeSpinnerCallback(Fl_Spinner* s, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
+    if (!gui->tableau->pretPourCommande()) {
+        s->value(gui->degre);
+        return;
+    }
     gui->degre = static_cast<int32_t>(s->value());
-    if (gui->coefficients) curfit(gui);
+    if (gui->ajustement) curfit(gui);
 }
 
 // While the window is open it computes with the fit as it was shown: the
@@ -308,13 +280,10 @@ void degreeSpinnerCallback(Fl_Spinner* s, void* data)
 void evaluateBoutonCallback(Fl_Button*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
-    // What is being typed counts first, as it does when the press takes the focus.
-    validerCelluleEditee(gui->fenetre);
-    if (!gui->coefficients) return;
+    if (!gui->tableau->pretPourCommande() || !gui->ajustement) return;
     DataGui* evaluation = new DataGui();
-    evaluation->setTransformation(gui->transformation);
-    evaluation->coefficients = gui->coefficients;
-    evaluation->plageLectures = gui->plageLectures;
+    evaluation->setTransformation(gui->ajustement->transformation);
+    evaluation->ajustement = gui->ajustement.get();
     evaluation->standards = gui;
     gui->evaluation = evaluation;
     gui->tableau->bloquerCollage(true);
@@ -364,8 +333,7 @@ void fermerStandardCb(Fl_Widget*, void* data)
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
     StdGui* gui = static_cast<StdGui*>(data);
     // What is being typed is a change too.
-    validerCelluleEditee(gui->fenetre);
-    if (peutAbandonnerStandards(gui)) gui->fenetre->hide();
+    if (gui->tableau->pretPourCommande() && peutAbandonnerStandards(gui)) gui->fenetre->hide();
 }
 
 bool peutAbandonnerStandards(StdGui* gui)
@@ -410,47 +378,38 @@ int compterBloquees(Tableau* t, int code)
     return n;
 }
 
-// Rewrites every filled concentration in place; empty cells stay empty.
-template <typename Fonction>
-void reecrireConcentrations(Tableau* t, Fonction f)
-{
-    for (int r = 1; r <= t->getNbLigne(); ++r) {
-        const double* v = t->getValeur(r, 1);
-        if (v) t->setValeur(r, 1, f(*v));
-    }
-}
-
-// The fit was made on the old values: it goes, and the window shows the new ones.
-void montrerConcentrations(StdGui* gui, const char* titre)
-{
-    effacerFit(gui);
-    gui->tableau->colonneTitre(1, titre);
-    gui->tableau->redraw();
-    gui->graphe->suivreStandards();
-    gui->graphe->redraw();
-}
-
 const char* titreConcentrations(int kind)
 {
     return kind == 0 ? "Concentration" : transformationDeCode(kind).titre;
 }
 
-// The window under a transformation kind: the values are already rewritten.
+// The window under a transformation kind: its kind and column title. The
+// values are the change's; the fit goes with the change's notice.
 void passerA(StdGui* gui, int kind)
 {
     gui->transformation = kind;
-    montrerConcentrations(gui, titreConcentrations(kind));
-    marquerModifie(gui, true);
+    gui->tableau->colonneTitre(1, titreConcentrations(kind));
+    gui->tableau->redraw();
 }
 
-// Rewrites the concentrations as one step of the grid's history, whose undo
-// and redo bring the window's kind back with the values.
-void reecrireEnUneEtape(StdGui* gui, int avant, int apres, const std::function<double(double)>& f)
+// The fit was made on the old values: it goes, and the window shows the new ones.
+void montrerConcentrations(StdGui* gui, int kind)
 {
-    gui->tableau->modifierEnUneEtape(
-        [gui, &f] { reecrireConcentrations(gui->tableau, f); },
-        [gui, avant, apres](bool annulee) { passerA(gui, annulee ? avant : apres); });
-    passerA(gui, apres);
+    passerA(gui, kind);
+    effacerFit(gui);
+    gui->graphe->suivreStandards();
+    gui->graphe->redraw();
+}
+
+// Rewrites the concentrations as one change of the grid, whose undo and redo
+// bring the window's kind back with the values. With no value to rewrite,
+// only the kind changes.
+void basculer(StdGui* gui, int avant, int apres, std::vector<ChangementCellule> changement)
+{
+    const bool change = gui->tableau->appliquer(std::move(changement), [gui, avant, apres](bool annulee) {
+        passerA(gui, annulee ? avant : apres);
+    });
+    if (!change) montrerConcentrations(gui, apres);
 }
 
 void transformer(StdGui* gui, int code)
@@ -464,14 +423,36 @@ void transformer(StdGui* gui, int code)
         alerte(tr.message);
         return;
     }
-    reecrireEnUneEtape(gui, 0, code, [code](double v) { return concentrationTransformee(code, v); });
+    std::vector<ChangementCellule> changement;
+    gui->naturelles.clear();
+    for (int r = 1; r <= gui->tableau->getNbLigne(); ++r) {
+        const double* v = gui->tableau->getValeur(r, 1);
+        if (!v) continue;
+        const double t = concentrationTransformee(code, *v);
+        gui->naturelles[r] = {t, *v};
+        changement.push_back({r, 1, std::nullopt, t});
+    }
+    basculer(gui, 0, code, std::move(changement));
+}
+
+// The natural value of a row: the one the transformation replaced while the
+// cell still holds what it wrote, else computed back.
+double naturelle(StdGui* gui, int ligne, double v)
+{
+    const auto n = gui->naturelles.find(ligne);
+    if (n != gui->naturelles.end() && memesValeurs(n->second.first, v)) return n->second.second;
+    return concentrationNaturelle(gui->transformation, v);
 }
 
 void detransformer(StdGui* gui)
 {
     if (gui->transformation == 0) return;
-    const int kind = gui->transformation;
-    reecrireEnUneEtape(gui, kind, 0, [kind](double v) { return concentrationNaturelle(kind, v); });
+    std::vector<ChangementCellule> changement;
+    for (int r = 1; r <= gui->tableau->getNbLigne(); ++r) {
+        const double* v = gui->tableau->getValeur(r, 1);
+        if (v) changement.push_back({r, 1, std::nullopt, naturelle(gui, r, *v)});
+    }
+    basculer(gui, gui->transformation, 0, std::move(changement));
 }
 
 } // namespace
@@ -532,8 +513,8 @@ bool lireEnteteStandard(std::FILE* f, unsigned char (&entete)[LONGUEUR_ENTETE])
 // chosen it, with the same titles and the fit cleared, but no value rewritten.
 void adopterTransformation(StdGui* gui, int code)
 {
-    gui->transformation = code;
-    montrerConcentrations(gui, code == 0 ? "Concentration" : transformationDeCode(code).titre);
+    gui->naturelles.clear();
+    montrerConcentrations(gui, code);
 }
 
 } // namespace
@@ -547,7 +528,8 @@ LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t)
     if (lireEnteteStandard(f, entete)) {
         l = {Lecture::Lue, transformationDeOctet(entete[OCTET_TRANSFORMATION])};
         viderCellules(t);
-        lireCellules(f, t);
+        // The errors that older files hold belong to a fit this window did not make.
+        lireCellules(f, t, [](int colonne) { return colonne <= 2 ? colonne : 0; });
     }
     std::fclose(f);
     return l;
@@ -602,6 +584,7 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
         marquerModifie(gui, false);
         // Undo must not bring back cells of the assay the file replaced.
         gui->tableau->viderHistorique();
+        gui->naturelles.clear();
     }
     if (l.transformation) adopterTransformation(gui, *l.transformation);
     // Read or unreadable alike: the fit no longer matches what is shown.

@@ -16,6 +16,8 @@
 #include "figures.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -50,10 +52,14 @@ public:
     DefAxes* defAxeY;
     int32_t degre;                  // degree chosen with the spinner
     Fl_Multiline_Output* sortie;    // the fit's text
-    Vecteur* coefficients;          // the current fit, owned; null without a fit
+    // The fit shown, as it was made; null without a fit. Any change to the
+    // standards clears it.
+    std::unique_ptr<Ajustement> ajustement;
     int32_t transformation;         // 0 none, 1 ln, 2 log10, 3 reciprocal
-    // The read values the current fit's standards span; none without a fit.
-    std::optional<PlageLectures> plageLectures;
+    // The natural concentrations the transformation in force replaced, by
+    // row, with the value it wrote: turning it back restores them exactly
+    // where the cell still holds that value.
+    std::map<int, std::pair<double, double>> naturelles;
     DataGui* evaluation;            // the open evaluation window, which borrows the fit
     // The grid holds changes the user made since the last read or save; the
     // program's own writes (the error column) are none.
@@ -75,8 +81,8 @@ void marquerModifie(StdGui* gui, bool modifie);
 void montrerEtatEvaluation(StdGui* gui);
 void curfit(StdGui* gui);
 
+// Every change of the standards, once: the window is changed, the fit goes.
 void tableauCb(Fl_Widget* w, void* data);
-void standardsEffacesCb(Fl_Widget* w, void* data);    // the Delete key emptied cells
 void curfitBoutonCallback(Fl_Button* b, void* data);
 void degreeSpinnerCallback(Fl_Spinner* s, void* data);
 void evaluateBoutonCallback(Fl_Button* b, void* data);
@@ -101,7 +107,8 @@ void noTransformation(Fl_Widget* w, void* data);
 
 // The file of standards: a header, whose byte 15 holds the transformation the
 // concentrations were saved under (kind + 1; 0 in files written before it
-// was kept), and a record for every filled cell.
+// was kept), and a record for every filled cell. Only the concentrations and
+// the read values are read back: errors that older files hold come from a fit.
 struct LectureStandard {
     Lecture statut;
     std::optional<int> transformation;    // none when the file does not say

@@ -1,6 +1,25 @@
 // The cell and grid widgets: numeric entry under the user's locale, a fixed
 // layout of rows and columns with their headers, vertical scrolling,
 // selection by mouse and keys, and copy and paste as tab-separated text.
+//
+// How a grid changes. A user's change is a list of cells with their numbers
+// before and after; Tableau::appliquer is the one function that writes it:
+// it leaves out cells whose number stays, writes the others, records the
+// change as one step of the history, lets the change's companion act (a
+// transformation switches the window's kind), and tells the owner once,
+// through the grid's callback, which marks the window changed and clears the
+// fit or recomputes the rows. A change that changes nothing does nothing.
+// Every way of changing a cell builds such a change and hands it over:
+//   - typing, committed by Enter, Tab, an arrow, a click, the focus leaving
+//     or a command (validerCellule; an empty text empties the cell, a text
+//     that is not wholly a number is refused and changes nothing);
+//   - Delete and Cut (effacerSelection), Paste (coller);
+//   - Undo and Redo, which apply a step's inverse or the step again through
+//     the same writing and the same notice, recording nothing (rejouer);
+//   - the owner's own changes, such as a transformation (appliquer).
+// Before any command (pretPourCommande) the typed cell is committed, and a
+// refused text stops the command. The program's own writes (setValeur: the
+// computed columns, a file read) take no part: no step, no notice.
 #include "tableau.h"
 #include "dialogue.h"
 #include "nombre.h"
@@ -18,19 +37,10 @@
 #include <string>
 #include <utility>
 
-char getDecimalSeparateur()
-{
-    // " 0,5" or " 0.5": the third character is whatever the locale prints.
-    char tampon[16];
-    std::snprintf(tampon, sizeof tampon, "%4.1f", 0.5);
-    return tampon[2];
-}
-
 // ---------------------------------------------------------------- Cellule
 
 Cellule::Cellule(int x, int y, int w, int h, const char* label)
     : Fl_Widget(x, y, w, h, label),
-      separateur(getDecimalSeparateur()),
       numeroLigne(0),
       numeroColonne(0),
       couleurFond(FL_WHITE),
@@ -54,8 +64,7 @@ Cellule::Cellule(int x, int y, int w, int h, const char* label)
       enteteLigne(false),
       enteteColonne(false),
       remplacer(false),
-      editable(true),
-      avertie(false)
+      editable(true)
 {
     set_visible_focus();
 }
@@ -74,7 +83,7 @@ void Cellule::draw()
         fond = couleurFondEntete;
         couleurCourante = couleurTexteEntete;
     } else {
-        couleurCourante = estAvertie() ? couleurAvertissement : couleurTexte;
+        couleurCourante = estAvertie() || refusee() ? couleurAvertissement : couleurTexte;
         if (edition) {
             montre.insert(enPlace ? std::min(positionCurseur, montre.size()) : montre.size(), 1,
                           curseur);
@@ -108,8 +117,6 @@ int Cellule::handle(int event)
         if (!(edition && enPlace)) {
             edition = true;
             remplacer = true;
-            texteFocus = texte;
-            valeurFocus = valeur ? std::optional<double>(*valeur) : std::nullopt;
         }
         redraw();
         return 1;
@@ -117,7 +124,7 @@ int Cellule::handle(int event)
         edition = false;
         remplacer = false;
         enPlace = false;
-        updateNumerique();
+        if (saisieEnCours()) do_callback();
         redraw();
         return 1;
     case FL_KEYDOWN:
@@ -171,11 +178,9 @@ int Cellule::traiterKeyEvent()
     if (sansTexte) return 0;   // function keys and other silent keys
 
     if (remplacer) {
-        // The first character typed since the focus came replaces the content.
+        // The first character typed since the focus came replaces the text.
         remplacer = false;
-        const std::optional<double> validee = valeurValidee;
-        effacerValeur();
-        valeurValidee = validee;
+        texte.clear();
     }
     ajouterCaractere(c);
     return 1;
@@ -209,10 +214,10 @@ bool Cellule::deplacerCurseur(int touche)
     return true;
 }
 
+// Characters go in as typed: the number is read from the whole text once it
+// is committed, by the same rule as a pasted field.
 void Cellule::ajouterCaractere(char c)
 {
-    // Both the comma and the full stop type the locale's separator.
-    if (c == ',' || c == '.') c = separateur;
     // Typing goes at the end, except while editing in place.
     if (!enPlace) positionCurseur = texte.size();
     positionCurseur = std::min(positionCurseur, texte.size());
@@ -222,62 +227,25 @@ void Cellule::ajouterCaractere(char c)
 
 void Cellule::backSpace()
 {
+    remplacer = false;
     if (!enPlace) positionCurseur = texte.size();
     positionCurseur = std::min(positionCurseur, texte.size());
     if (positionCurseur > 0) texte.erase(--positionCurseur, 1);
     redraw();
 }
 
-void Cellule::updateNumerique()
-{
-    // Re-reading the shown text would cut the stored number to six digits
-    // and tell the owner of a change that did not happen.
-    if (texteInchange()) {
-        redraw();
-        return;
-    }
-    engager(texte.empty() ? std::nullopt : std::optional<double>(lireSaisie(texte)));
-}
-
-bool Cellule::collerChamp(const std::string& champ)
-{
-    const std::string nu = sansEspacesAutour(champ);
-    // The text the cell shows keeps the exact number behind it.
-    const bool montre = nu == texteEngage;
-    const std::optional<double> v = montre ? std::nullopt : lireChampColle(nu);
-    if (montre || memeValeur(v)) {
-        // Nothing changes: an empty cell stays empty, a number stays as stored.
-        texte = texteEngage;
-        redraw();
-    } else {
-        engager(v);
-    }
-    return montre || v || nu.empty();
-}
-
-void Cellule::engager(std::optional<double> v)
-{
-    valeurAvantValidation = valeurValidee;
-    if (v) setValeur(*v);
-    else effacerValeur();
-    redraw();
-    do_callback();
-}
-
 void Cellule::terminerSaisie()
 {
     enPlace = false;
     remplacer = edition;
-    updateNumerique();
+    if (saisieEnCours()) do_callback();
 }
 
 void Cellule::editerEnPlace()
 {
     if (entete) return;
-    char court[64];
-    if (valeur) std::snprintf(court, sizeof court, "%g", *valeur);
-    // Every digit shown is the same number: committing it unchanged changes nothing.
-    if (valeur && texte == court) texte = texteEngage = texteExact(*valeur);
+    // Every digit of the stored number, so that editing it keeps them.
+    if (valeur && !saisieEnCours()) texte = texteExact(*valeur);
     enPlace = true;
     remplacer = false;
     positionCurseur = texte.size();
@@ -287,41 +255,38 @@ void Cellule::editerEnPlace()
 int Cellule::annulerSaisie()
 {
     if (!saisieEnCours()) return 0;
-    const bool change = !memeValeur(valeurFocus);
-    valeurAvantValidation = valeurValidee;
-    if (valeurFocus) setValeur(*valeurFocus);
-    else effacerValeur();
-    texte = texteEngage = texteFocus;
+    accepter();
     remplacer = true;
     enPlace = false;
-    redraw();
-    if (change) do_callback();
     return 1;
 }
 
-bool Cellule::texteInchange() { return texte == texteEngage; }
+bool Cellule::saisieEnCours() const { return texte != texteEngage || !refus.empty(); }
 
-bool Cellule::saisieEnCours()
+void Cellule::refuser(const std::string& raison)
 {
-    return edition && (texte != texteFocus || !memeValeur(valeurFocus));
+    refus = raison;
+    montrerInfobulle();
+    redraw();
 }
 
-// A NaN typed and kept is the same number as before.
-bool Cellule::memeValeur(const std::optional<double>& v)
+void Cellule::accepter()
 {
-    if (!v || !valeur) return !v && !valeur;
-    return *valeur == *v || (std::isnan(*valeur) && std::isnan(*v));
+    texte = texteEngage;
+    if (!refus.empty()) {
+        refus.clear();
+        montrerInfobulle();
+    }
+    redraw();
 }
+
+bool Cellule::refusee() const { return !refus.empty(); }
 
 void Cellule::setValeur(double v)
 {
     if (valeur == nullptr) valeur = new double;
     *valeur = v;
-    valeurValidee = v;
-    char tampon[64];
-    std::snprintf(tampon, sizeof tampon, "%g", v);
-    texte = tampon;
-    texteEngage = texte;
+    texte = texteEngage = texteCellule(v);
     redraw();
 }
 
@@ -329,24 +294,31 @@ void Cellule::effacerValeur()
 {
     delete valeur;
     valeur = nullptr;
-    valeurValidee.reset();
     texte.clear();
     texteEngage.clear();
+    redraw();
 }
 
-void Cellule::annoter(const char* note, bool avertissement)
+void Cellule::annoter(const char* n, bool avertissement)
 {
-    avertissement = avertissement && note;
-    const char* actuelle = tooltip();
-    const bool memeNote = actuelle == note || (actuelle && note && std::strcmp(actuelle, note) == 0);
-    if (memeNote && avertie == avertissement) return;
+    avertissement = avertissement && n;
+    const std::string nouvelle = n ? n : "";
+    if (nouvelle == note && avertie == avertissement) return;
     avertie = avertissement;
-    if (!memeNote) {
-        // A tooltip on show points at the text about to be freed: it goes first.
-        if (Fl_Tooltip::current() == this) Fl_Tooltip::current(nullptr);
-        copy_tooltip(note);
+    if (nouvelle != note) {
+        note = nouvelle;
+        montrerInfobulle();
     }
     redraw();
+}
+
+// A refused text's reason before the program's note: it is what the user must mend.
+void Cellule::montrerInfobulle()
+{
+    const std::string& t = refus.empty() ? note : refus;
+    // A tooltip on show points at the text about to be freed: it goes first.
+    if (Fl_Tooltip::current() == this) Fl_Tooltip::current(nullptr);
+    copy_tooltip(t.empty() ? nullptr : t.c_str());
 }
 
 void Cellule::avertir(const char* raison) { annoter(raison, true); }
@@ -405,12 +377,7 @@ void Cellule::resetSelection()
 
 namespace {
 
-// The Down key grows the grid up to this many rows.
-constexpr int nbLigneMax = 256;
-
-// A pasted field keeps this many characters at most: the first ones and the
-// latest one.
-constexpr int longueurChampMax = 81;
+constexpr int nbLigneMax = Tableau::LIGNES_MAX;
 
 // Appends a node after the last one, known to the caller; gives the new node.
 NoeudCellule* ajouterApres(NoeudCellule*& tete, NoeudCellule* dernier, int ligne, int colonne,
@@ -629,6 +596,12 @@ void Tableau::setValeur(int ligne, int colonne, double v)
     if (d != nullptr) d->setValeur(v);
 }
 
+std::optional<double> Tableau::nombreDe(int ligne, int colonne)
+{
+    const double* v = getValeur(ligne, colonne);
+    return v ? std::optional<double>(*v) : std::nullopt;
+}
+
 std::string* Tableau::getTexte(int ligne, int colonne)
 {
     Cellule* d = trouverCellule(ligne, colonne);
@@ -648,7 +621,10 @@ int Tableau::nbElements()
 void Tableau::effacerColonne(int colonne)
 {
     if (colonne < 1 || colonne > nbColonne) return;
-    for (Cellule* d : index[colonne - 1]) d->effacerValeur();
+    for (Cellule* d : index[colonne - 1]) {
+        d->effacerValeur();
+        d->accepter();      // a refused text goes with the rest
+    }
 }
 
 Cellule* Tableau::trouverCellule(int ligne, int colonne)
@@ -690,11 +666,10 @@ void Tableau::vScrollbarCb(Fl_Scrollbar* barre, void* grille)
     if (p != t->positionScroll) t->scrollVertical(p);
 }
 
+// A cell's typing ends (the focus left, Enter where the grid cannot move).
 void Tableau::celluleCb(Cellule* cellule, void* grille)
 {
-    Tableau* t = static_cast<Tableau*>(grille);
-    t->noterValidation(cellule);
-    t->do_callback();
+    static_cast<Tableau*>(grille)->validerCellule(cellule);
 }
 
 void Tableau::draw()
@@ -749,12 +724,7 @@ int Tableau::handle(int event)
     case FL_KEYDOWN:
         return toucheClavier();
     case FL_PASTE:
-        if (collageBloque) return 1;
-        // The whole paste is one step of the history, whatever it writes.
-        etapeOuverte = etapeDeValidation();
-        coller(Fl::event_text(), Fl::event_length());
-        ajouterEtape(std::move(*etapeOuverte));
-        etapeOuverte.reset();
+        if (!collageBloque) coller(Fl::event_text(), Fl::event_length());
         return 1;
     default:
         return Fl_Group::handle(event);
@@ -816,6 +786,8 @@ int Tableau::appuyerCellule(int ligne, int colonne)
 {
     Cellule* d = trouverCellule(ligne, colonne);
     if (d == nullptr) return Fl_Group::handle(FL_PUSH);
+    // A refused text keeps its cell: the user mends it or gives it up first.
+    if (!validerSaisie()) return 1;
     resetSelection();
     // A read-only cell is selected for copying but never entered.
     if (d->isEditable()) {
@@ -840,7 +812,7 @@ void Tableau::menuContextuel()
         {},
     };
     // The chosen item acts on what is being typed, as the menu bars' items do.
-    validerCelluleEditee(window());
+    if (!pretPourCommande()) return;
     const Fl_Menu_Item* choix = items->popup(Fl::event_x(), Fl::event_y());
     if (choix != nullptr) choix->do_callback(nullptr);
 }
@@ -977,33 +949,27 @@ void Tableau::marquerRectangle(int ligne1, int colonne1, int ligne2, int colonne
     }
 }
 
-bool Tableau::deleteSelection()
-{
-    // Read-only cells too: the user cleared them on purpose.
-    bool efface = false;
-    for (std::vector<Cellule*>& colonne : index) {
-        for (Cellule* d : colonne) {
-            if (!d->isSelected()) continue;
-            efface = efface || d->getValeur() != nullptr || !d->getTexte().empty();
-            d->effacerValeur();
-            d->redraw();
-        }
-    }
-    return efface;
-}
-
-void Tableau::callbackEffacement(Fl_Callback* cb, void* data)
-{
-    effacementCb = cb;
-    effacementDonnees = data;
-}
-
 // ------------------------------------------------------ keys
+
+// Keys that take the typing elsewhere: what was typed is committed first,
+// and a refused text keeps the cell.
+static bool toucheQuiDeplace(int touche)
+{
+    switch (touche) {
+    case FL_Left: case FL_Right: case FL_Up: case FL_Down:
+    case FL_Enter: case FL_KP_Enter: case FL_Tab:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int Tableau::toucheClavier()
 {
     if (Fl::event_ctrl() && toucheControle()) return 1;
-    switch (Fl::event_key()) {
+    const int touche = Fl::event_key();
+    if (toucheQuiDeplace(touche) && !validerSaisie()) return 1;
+    switch (touche) {
     case FL_Left:
         if (colonneCourante > 1) entrerSiEditable(ligneCourante, colonneCourante - 1);
         return 1;
@@ -1027,7 +993,7 @@ int Tableau::toucheClavier()
         editerCouranteEnPlace();
         return 1;
     case FL_Delete:
-        effacerSelectionAnnulable();
+        effacerSelection();
         return 1;
     default:
         // The window's own shortcuts (File, Save and Read) belong to the
@@ -1038,33 +1004,34 @@ int Tableau::toucheClavier()
 }
 
 // The Edition shortcuts, whether or not a cell is being typed into; 1 when
-// the key was one of them.
+// the key was one of them. Each is a command: what is typed is committed first.
 int Tableau::toucheControle()
 {
-    switch (Fl::event_key()) {
+    const int touche = Fl::event_key();
+    if (touche <= 0 || touche > 127 || std::strchr("cxvazy", touche) == nullptr) return 0;
+    if (!pretPourCommande()) return 1;
+    switch (touche) {
     case 'c':
         copier();
-        return 1;
+        break;
     case 'x':
         couper();
-        return 1;
+        break;
     case 'v':
-        terminerSaisieEnCours();
         Fl::paste(*this, 1);
-        return 1;
+        break;
     case 'a':
         toutSelectionner();
-        return 1;
+        break;
     case 'z':
         if (Fl::event_shift()) refaire();
         else annuler();
-        return 1;
-    case 'y':
-        refaire();
-        return 1;
+        break;
     default:
-        return 0;
+        refaire();
+        break;
     }
+    return 1;
 }
 
 // Enter and Shift+Enter: the cell below or above; where there is none, the
@@ -1072,7 +1039,9 @@ int Tableau::toucheControle()
 void Tableau::entree(bool versLeHaut)
 {
     const bool bouge = versLeHaut ? monter(colonneCourante) : descendre(colonneCourante);
-    if (!bouge) terminerSaisieEnCours();
+    if (!bouge) {
+        if (Cellule* c = celluleEditee()) c->terminerSaisie();
+    }
 }
 
 // Tab and Shift+Tab: the next or previous editable cell of the row, else the
@@ -1087,7 +1056,9 @@ void Tableau::tabulation(bool arriere)
     }
     const int bout = colonneEditable(arriere ? nbColonne : 1, pas);
     const bool bouge = bout != 0 && (arriere ? monter(bout) : descendre(bout));
-    if (!bouge) terminerSaisieEnCours();
+    if (!bouge) {
+        if (Cellule* c = celluleEditee()) c->terminerSaisie();
+    }
 }
 
 // The first editable column of the current row from `depuis`, going by
@@ -1109,43 +1080,21 @@ void Tableau::editerCouranteEnPlace()
     d->editerEnPlace();
 }
 
-// The data cell of this grid that holds characters typed since it took the
-// focus or was last committed (or is edited in place), if any.
+// The data cell of this grid that has the focus and holds a text typed over
+// its number (or refused), if any.
 Cellule* Tableau::celluleEditee()
 {
     Cellule* c = dynamic_cast<Cellule*>(Fl::focus());
-    const bool tapee = c != nullptr && c->edition && (!c->remplacer || c->enPlace);
-    return tapee && c->parent() == this ? c : nullptr;
+    const bool tapee = c != nullptr && c->parent() == this && c->edition && c->saisieEnCours();
+    return tapee ? c : nullptr;
 }
 
-void Tableau::terminerSaisieEnCours()
+Cellule* Tableau::premiereRefusee()
 {
-    if (Cellule* c = celluleEditee()) c->terminerSaisie();
-}
-
-void Tableau::effacerSelectionAnnulable()
-{
-    EtapeHistorique etape;
-    etape.prevenir = [this](bool) {
-        if (effacementCb != nullptr) effacementCb(this, effacementDonnees);
-    };
-    for (int c = 1; c <= nbColonne; ++c) {
-        for (int r = 1; r <= nbLigne; ++r) {
-            Cellule* d = trouverCellule(r, c);
-            if (d->isSelected() && d->getValeur() != nullptr)
-                etape.changements.push_back({r, c, *d->getValeur(), std::nullopt});
-        }
-    }
-    const bool efface = deleteSelection();
-    ajouterEtape(std::move(etape));
-    if (efface && effacementCb != nullptr) effacementCb(this, effacementDonnees);
-}
-
-void Tableau::couper()
-{
-    terminerSaisieEnCours();
-    copier();
-    effacerSelectionAnnulable();
+    for (std::vector<Cellule*>& colonne : index)
+        for (Cellule* d : colonne)
+            if (d->refusee()) return d;
+    return nullptr;
 }
 
 void Tableau::toutSelectionner()
@@ -1155,18 +1104,116 @@ void Tableau::toutSelectionner()
     setSelectionRange();
 }
 
-// ------------------------------------------------------ history
+// ------------------------------------------------------ the change path
+
+bool Tableau::appliquer(std::vector<ChangementCellule> changement,
+                        std::function<void(bool annulee)> accompagner)
+{
+    // A change starts from what the cells hold now.
+    for (ChangementCellule& c : changement) c.avant = nombreDe(c.ligne, c.colonne);
+    changement.erase(std::remove_if(changement.begin(), changement.end(),
+                                    [](const ChangementCellule& c) {
+                                        return memesValeurs(c.avant, c.apres);
+                                    }),
+                     changement.end());
+    if (changement.empty()) return false;
+    ecrire(changement, false);
+    historique.ajouter({changement, accompagner});
+    if (accompagner) accompagner(false);
+    historiqueChange();
+    do_callback();
+    return true;
+}
+
+// Writes a change's numbers: those after it, or (taken back) those before,
+// last cell first.
+void Tableau::ecrire(const std::vector<ChangementCellule>& changement, bool annulee)
+{
+    for (std::size_t k = 0; k < changement.size(); ++k) {
+        const ChangementCellule& c = annulee ? changement[changement.size() - 1 - k] : changement[k];
+        Cellule* d = trouverCellule(c.ligne, c.colonne);
+        if (d == nullptr) continue;
+        const std::optional<double>& v = annulee ? c.avant : c.apres;
+        if (v) d->setValeur(*v);
+        else d->effacerValeur();
+    }
+}
+
+// Undo and Redo: the step's cells, its companion and the owner's notice, as
+// when it was made; the history only moves.
+void Tableau::rejouer(const EtapeHistorique* etape, bool annulee)
+{
+    if (etape == nullptr) return;
+    const std::function<void(bool)> accompagner = etape->prevenir;
+    ecrire(etape->changements, annulee);
+    if (accompagner) accompagner(annulee);
+    historiqueChange();
+    do_callback();
+}
+
+bool Tableau::validerCellule(Cellule* c)
+{
+    if (!c->saisieEnCours()) return true;
+    const std::string nu = sansEspacesAutour(c->getTexte());
+    std::optional<double> v;
+    if (!nu.empty()) {
+        v = lireNombre(nu);
+        if (!v) {
+            c->refuser(raisonNonNombre(nu));
+            return false;
+        }
+    }
+    c->accepter();
+    appliquer({{c->ligne(), c->colonne(), std::nullopt, v}});
+    return true;
+}
+
+bool Tableau::validerSaisie()
+{
+    Cellule* c = celluleEditee();
+    return c == nullptr || validerCellule(c);
+}
+
+bool Tableau::pretPourCommande()
+{
+    Cellule* refusee = validerSaisie() ? premiereRefusee() : celluleEditee();
+    if (refusee == nullptr) return true;
+    if (Fl::focus() != refusee) devenirCourante(refusee->ligne(), refusee->colonne());
+    alerte(raisonNonNombre(refusee->getTexte()).c_str());
+    return false;
+}
+
+void Tableau::effacerSelection()
+{
+    // What is typed over a selected cell goes with its number; elsewhere it
+    // is committed first.
+    Cellule* tapee = celluleEditee();
+    if (tapee != nullptr && tapee->isSelected()) tapee->accepter();
+    else if (!validerSaisie()) return;
+    std::vector<ChangementCellule> changement;
+    for (int c = 1; c <= nbColonne; ++c) {
+        for (int r = 1; r <= nbLigne; ++r) {
+            Cellule* d = trouverCellule(r, c);
+            if (d->isSelected() && d->isEditable()) changement.push_back({r, c, std::nullopt, std::nullopt});
+        }
+    }
+    appliquer(std::move(changement));
+}
+
+void Tableau::couper()
+{
+    copier();
+    effacerSelection();
+}
 
 void Tableau::annuler()
 {
-    terminerSaisieEnCours();
-    appliquer(historique.annuler(), true);
+    if (validerSaisie()) rejouer(historique.annuler(), true);
 }
 
 void Tableau::refaire()
 {
-    terminerSaisieEnCours();
-    appliquer(historique.refaire(), false);
+    if (validerSaisie()) rejouer(historique.refaire(), false);
 }
 
 bool Tableau::peutAnnuler() { return historique.peutAnnuler(); }
@@ -1175,7 +1222,7 @@ bool Tableau::peutRefaire() { return historique.peutRefaire(); }
 void Tableau::viderHistorique()
 {
     historique.vider();
-    if (historiqueCb != nullptr) historiqueCb(this, historiqueDonnees);
+    historiqueChange();
 }
 
 void Tableau::callbackHistorique(Fl_Callback* cb, void* data)
@@ -1184,86 +1231,9 @@ void Tableau::callbackHistorique(Fl_Callback* cb, void* data)
     historiqueDonnees = data;
 }
 
-void Tableau::modifierEnUneEtape(const std::function<void()>& modifier,
-                                 std::function<void(bool annulee)> prevenir)
+void Tableau::historiqueChange()
 {
-    const std::vector<std::vector<std::optional<double>>> avant = valeurs();
-    modifier();
-    const std::vector<std::vector<std::optional<double>>> apres = valeurs();
-    EtapeHistorique etape;
-    etape.prevenir = std::move(prevenir);
-    for (std::size_t c = 0; c < apres.size(); ++c) {
-        for (std::size_t r = 0; r < apres[c].size(); ++r) {
-            const std::optional<double> ancienne =
-                c < avant.size() && r < avant[c].size() ? avant[c][r] : std::nullopt;
-            etape.changements.push_back(
-                {static_cast<int>(r) + 1, static_cast<int>(c) + 1, ancienne, apres[c][r]});
-        }
-    }
-    ajouterEtape(std::move(etape));
-}
-
-// Every data cell's number, column by column.
-std::vector<std::vector<std::optional<double>>> Tableau::valeurs()
-{
-    std::vector<std::vector<std::optional<double>>> v(index.size());
-    for (std::size_t c = 0; c < index.size(); ++c) {
-        for (Cellule* d : index[c])
-            v[c].push_back(d->getValeur() ? std::optional<double>(*d->getValeur()) : std::nullopt);
-    }
-    return v;
-}
-
-// A committed entry: one step of its own, or a field of the paste under way.
-void Tableau::noterValidation(Cellule* c)
-{
-    const std::optional<double> apres =
-        c->getValeur() ? std::optional<double>(*c->getValeur()) : std::nullopt;
-    const ChangementCellule changement = {c->ligne(), c->colonne(), c->valeurAvantValidation, apres};
-    if (etapeOuverte) {
-        etapeOuverte->changements.push_back(changement);
-        return;
-    }
-    EtapeHistorique etape = etapeDeValidation();
-    etape.changements.push_back(changement);
-    ajouterEtape(std::move(etape));
-}
-
-// Entries and pastes tell the owner through the grid's callback.
-EtapeHistorique Tableau::etapeDeValidation()
-{
-    EtapeHistorique etape;
-    etape.prevenir = [this](bool) { do_callback(); };
-    return etape;
-}
-
-void Tableau::ajouterEtape(EtapeHistorique etape)
-{
-    historique.ajouter(std::move(etape));
     if (historiqueCb != nullptr) historiqueCb(this, historiqueDonnees);
-}
-
-// Puts the cells back as the step found them (undone, last change first) or
-// left them, then tells the owner as the change itself did.
-void Tableau::appliquer(const EtapeHistorique* etape, bool annulee)
-{
-    if (etape == nullptr) return;
-    const std::vector<ChangementCellule>& changements = etape->changements;
-    for (std::size_t k = 0; k < changements.size(); ++k) {
-        const ChangementCellule& c = annulee ? changements[changements.size() - 1 - k] : changements[k];
-        Cellule* d = trouverCellule(c.ligne, c.colonne);
-        if (d == nullptr) continue;
-        const std::optional<double>& v = annulee ? c.avant : c.apres;
-        if (v) {
-            d->setValeur(*v);
-        } else {
-            d->effacerValeur();
-            d->redraw();
-        }
-    }
-    const std::function<void(bool)> prevenir = etape->prevenir;
-    if (historiqueCb != nullptr) historiqueCb(this, historiqueDonnees);
-    if (prevenir) prevenir(annulee);
 }
 
 // The cell becomes current, takes the focus and is the whole selection.
@@ -1302,11 +1272,18 @@ bool Tableau::monter(int colonne)
 }
 
 // Moves to the row below, in that column, adding it below the last row up to
-// the row limit; false where it cannot.
+// the row limit, which the user hears of once; false where it cannot.
 bool Tableau::descendre(int colonne)
 {
     if (ligneCourante >= nbLigne) {
-        if (nbLigne >= nbLigneMax) return false;
+        if (nbLigne >= nbLigneMax) {
+            if (!limiteSignalee) {
+                limiteSignalee = true;
+                alerte(("The grid holds at most " + std::to_string(nbLigneMax) +
+                        " rows, as many as a file can record.").c_str());
+            }
+            return false;
+        }
         addLigne(1);
     }
     devenirCourante(ligneCourante + 1, colonne);
@@ -1328,16 +1305,17 @@ void Tableau::copier()
     if (!texte.empty()) copierPressePapiers(texte);
 }
 
-// The range's cells as lines ended by a line feed, fields separated by tabs;
-// empty when the range names no data cell yet.
+// The range's cells as lines ended by a line feed, fields separated by tabs,
+// each number with every digit it needs to read back the same; empty when
+// the range names no data cell yet.
 std::string Tableau::texteSelection()
 {
     std::string texte;
     if (selLigneDebut < 1 || selColonneDebut < 1) return texte;
     for (int r = selLigneDebut; r <= selLigneFin; ++r) {
         for (int c = selColonneDebut; c <= selColonneFin; ++c) {
-            const std::string* champ = getTexte(r, c);
-            if (champ != nullptr) texte += *champ;
+            const double* v = getValeur(r, c);
+            if (v != nullptr) texte += texteExact(*v);
             texte += c < selColonneFin ? '\t' : '\n';
         }
     }
@@ -1346,10 +1324,54 @@ std::string Tableau::texteSelection()
 
 namespace {
 
+using LignesCollees = std::vector<std::vector<std::string>>;
+
+// The pasted text as lines of fields: a tab between fields, a line feed
+// after each line, the last one perhaps without.
+LignesCollees decouper(const char* texte, int longueur)
+{
+    LignesCollees lignes;
+    std::vector<std::string> ligne;
+    std::string champ;
+    for (int k = 0; k < longueur; ++k) {
+        const char ch = texte[k];
+        if (ch != '\t' && ch != '\n') {
+            champ += ch;
+            continue;
+        }
+        ligne.push_back(std::move(champ));
+        champ.clear();
+        if (ch == '\n') {
+            lignes.push_back(std::move(ligne));
+            ligne.clear();
+        }
+    }
+    if (!champ.empty() || !ligne.empty()) {
+        ligne.push_back(std::move(champ));
+        lignes.push_back(std::move(ligne));
+    }
+    return lignes;
+}
+
+// A spreadsheet's title row: some text, and no field a number.
+bool ligneDeTitres(const std::vector<std::string>& ligne)
+{
+    bool texte = false;
+    for (const std::string& champ : ligne) {
+        const std::string nu = sansEspacesAutour(champ);
+        if (nu.empty()) continue;
+        if (lireNombre(nu)) return false;
+        texte = true;
+    }
+    return texte;
+}
+
 // What a paste did that the user should hear of: lines it had no room for,
-// and fields that were not numbers (the first of them, and where it went).
+// fields beyond the last editable column, and fields that were not numbers
+// (the first of them, and where it went).
 struct BilanCollage {
     int lignesPerdues = 0;
+    int champsPerdus = 0;
     int nonNombres = 0;
     std::string premierNonNombre;
     int lignePremier = 0;
@@ -1358,75 +1380,73 @@ struct BilanCollage {
 
 void signalerCollage(const BilanCollage& b)
 {
-    if (b.lignesPerdues > 0) {
-        alerte((std::to_string(b.lignesPerdues) + " lines beyond row " + std::to_string(nbLigneMax)
-                + " were not pasted.").c_str());
-    }
-    if (b.nonNombres > 0) {
-        alerte((std::to_string(b.nonNombres)
-                + " pasted fields were not numbers and were left empty (the first: \""
-                + sansEspacesAutour(b.premierNonNombre) + "\" in row " + std::to_string(b.lignePremier)
-                + ", column " + std::to_string(b.colonnePremier) + ").").c_str());
-    }
+    std::string message;
+    if (b.lignesPerdues > 0)
+        message += std::to_string(b.lignesPerdues) + " lines beyond row " + std::to_string(nbLigneMax) +
+                   " were not pasted.";
+    if (b.champsPerdus > 0)
+        message += std::string(message.empty() ? "" : "\n") + std::to_string(b.champsPerdus) +
+                   " pasted fields lay beyond the last column that takes values and were left out.";
+    if (b.nonNombres > 0)
+        message += std::string(message.empty() ? "" : "\n") + std::to_string(b.nonNombres) +
+                   " pasted fields were not numbers and were left empty (the first: \"" +
+                   sansEspacesAutour(b.premierNonNombre) + "\" in row " + std::to_string(b.lignePremier) +
+                   ", column " + std::to_string(b.colonnePremier) + ").";
+    if (!message.empty()) alerte(message.c_str());
 }
 
 } // namespace
 
-// Writes the text from the current cell rightwards and downwards, a field per
-// cell. Lines below the last row grow the grid, up to its row limit; fields
-// beyond the last column are dropped. Once every field is written, the user
-// hears of lines left over and of fields that were not numbers.
+// The editable columns from `colonne` rightwards: where a pasted line's fields go.
+std::vector<int> Tableau::colonnesEditablesDepuis(int colonne)
+{
+    std::vector<int> colonnes;
+    for (int c = std::max(colonne, 1); c <= nbColonne; ++c)
+        if (trouverCellule(1, c)->isEditable()) colonnes.push_back(c);
+    return colonnes;
+}
+
+// Writes the text from the current cell rightwards and downwards as one
+// change, a field per editable cell, a title row left out. Lines below the
+// last row grow the grid, up to its row limit. Once written, the user hears
+// of what was left out and of fields that were not numbers.
 void Tableau::coller(const char* texte, int longueur)
 {
     if (texte == nullptr) return;
-    const int colonneDepart = colonneCourante;
-    int ligne = ligneCourante, colonne = colonneDepart;
+    LignesCollees lignes = decouper(texte, longueur);
+    if (!lignes.empty() && ligneDeTitres(lignes.front())) lignes.erase(lignes.begin());
+    const std::vector<int> colonnes = colonnesEditablesDepuis(colonneCourante);
     BilanCollage bilan;
-    std::string champ;
-    bool ligneEntamee = false;
-    // Writes the field where it belongs, keeping the first that was not a number.
-    auto ecrire = [&]() {
-        if (ecrireChamp(ligne, colonne, champ) && bilan.nonNombres++ == 0) {
-            bilan.premierNonNombre = champ;
-            bilan.lignePremier = ligne;
-            bilan.colonnePremier = colonne;
-        }
-    };
-    for (int k = 0; k < longueur; ++k) {
-        const char ch = texte[k];
-        ligneEntamee = ch != '\n';
-        if (ch != '\t' && ch != '\n') {
-            if (static_cast<int>(champ.size()) < longueurChampMax) champ += ch;
-            else champ.back() = ch;
+    std::vector<ChangementCellule> changement;
+    int ligne = ligneCourante;
+    for (const std::vector<std::string>& champs : lignes) {
+        if (ligne > nbLigneMax) {
+            ++bilan.lignesPerdues;
             continue;
         }
-        ecrire();
-        champ.clear();
-        if (ch == '\t') {
-            if (colonne <= nbColonne) ++colonne;
-        } else {
-            if (ligne > nbLigneMax) ++bilan.lignesPerdues;
-            ++ligne;
-            colonne = colonneDepart;
+        for (std::size_t j = 0; j < champs.size(); ++j) {
+            const std::string nu = sansEspacesAutour(champs[j]);
+            if (j >= colonnes.size()) {
+                if (!nu.empty()) ++bilan.champsPerdus;
+                continue;
+            }
+            const std::optional<double> v = nu.empty() ? std::nullopt : lireNombre(nu);
+            if (!nu.empty() && !v && bilan.nonNombres++ == 0) {
+                bilan.premierNonNombre = nu;
+                bilan.lignePremier = ligne;
+                bilan.colonnePremier = colonnes[j];
+            }
+            changement.push_back({ligne, colonnes[j], std::nullopt, v});
         }
+        ++ligne;
     }
-    // A single number copied from a text editor ends with neither separator.
-    if (!champ.empty()) ecrire();
-    if (ligneEntamee && ligne > nbLigneMax) ++bilan.lignesPerdues;
-    signalerCollage(bilan);
-}
-
-// The commit fires the grid's callback: the owner reacts once per field that
-// changes its cell. True when the field was written and was not a number.
-bool Tableau::ecrireChamp(int ligne, int colonne, const std::string& champ)
-{
-    if (ligne > nbLigneMax || colonne > nbColonne) return false;
-    if (ligne > nbLigne) {
-        addLigne(ligne - nbLigne);
+    const int derniere = std::min(ligne - 1, nbLigneMax);
+    if (derniere > nbLigne) {
+        addLigne(derniere - nbLigne);
         redraw();
     }
-    Cellule* d = trouverCellule(ligne, colonne);
-    return d != nullptr && !d->collerChamp(champ);
+    appliquer(std::move(changement));
+    signalerCollage(bilan);
 }
 
 void Tableau::bloquerCollage(bool bloque)
@@ -1446,12 +1466,6 @@ void contextMenuPasteCB(Fl_Widget*, void* data)
 }
 
 // ------------------------------------------------------ menus
-
-void validerCelluleEditee(Fl_Window* fenetre)
-{
-    Cellule* c = dynamic_cast<Cellule*>(Fl::focus());
-    if (c != nullptr && c->edition && c->window() == fenetre) c->terminerSaisie();
-}
 
 namespace {
 
@@ -1478,14 +1492,21 @@ void suivreHistorique(Fl_Menu_Bar* barre, Tableau* t)
     historiqueMenuCb(t, barre);
 }
 
-BarreMenu::BarreMenu(int x, int y, int w, int h, const char* label)
-    : Fl_Menu_Bar(x, y, w, h, label)
+BarreMenu::BarreMenu(int x, int y, int w, int h)
+    : Fl_Menu_Bar(x, y, w, h)
 {
+}
+
+void BarreMenu::commandesSur(Tableau* t)
+{
+    grille = t;
 }
 
 int BarreMenu::handle(int event)
 {
-    // A press opens the menu; the item chosen runs once it closes.
-    if (event == FL_PUSH) validerCelluleEditee(window());
+    // A press opens the menu, a shortcut runs its item: either is a command.
+    const bool commande =
+        event == FL_PUSH || (event == FL_SHORTCUT && menu() != nullptr && menu()->test_shortcut());
+    if (commande && grille != nullptr && !grille->pretPourCommande()) return 1;
     return Fl_Menu_Bar::handle(event);
 }

@@ -19,14 +19,11 @@
 #include <string>
 #include <vector>
 
-// The decimal separator of the standard library's current locale.
-char getDecimalSeparateur();
-
-// One cell: a data cell holding a typed text and, once committed, its number;
-// or a header cell showing a column title or a row number.
+// One cell: a data cell holding a number and the text being typed over it;
+// or a header cell showing a column title or a row number. A cell edits its
+// text; committing it is its grid's (Tableau::validerSaisie).
 class Cellule : public Fl_Widget {
 public:
-    char separateur;
     int numeroLigne;
     int numeroColonne;
     Fl_Color couleurFond;
@@ -41,62 +38,52 @@ public:
     Fl_Color couleurNonEditable;
     Fl_Color couleurAvertissement;  // text of a value that carries a warning
     char curseur;
-    bool edition;
-    std::string texte;
+    bool edition;                   // the cell has the focus
+    std::string texte;              // what the cell shows, or what is typed over it
     std::string texteAffiche;
     double* valeur;
     bool selectionnee;
     bool entete;
     bool enteteLigne;
     bool enteteColonne;
-    bool remplacer;
+    bool remplacer;                 // the next character typed replaces the text
     bool editable;
     // Editing the text where it stands (F2, a double click): Left and Right
     // move the cursor, which sits before character positionCurseur.
     bool enPlace = false;
     std::size_t positionCurseur = 0;
-    // The number as last committed or written by the program, which typing
-    // over it does not change; and the one the last commit replaced, which
-    // Undo gives back.
-    std::optional<double> valeurValidee;
-    std::optional<double> valeurAvantValidation;
-    // The text the stored number shows, as the last commit or program write
-    // left it: committing this text again changes nothing.
+    // The text the stored number shows: while `texte` is that text, nothing
+    // was typed, and committing changes nothing.
     std::string texteEngage;
-    // What the cell held when it took the focus, which Escape puts back.
-    std::string texteFocus;
-    std::optional<double> valeurFocus;
-    bool avertie;
 
     Cellule(int x, int y, int w, int h, const char* label = nullptr);
     ~Cellule() override;
 
     void draw() override;
+    // The focus, typing keys, Escape; on losing the focus the cell fires its
+    // callback, which its grid takes as the commit of what was typed.
     int handle(int event) override;
     int traiterKeyEvent();
 
     void ajouterCaractere(char c);
     void backSpace();
-    // Ends the entry as Enter does where the grid cannot move: commits, and
-    // the next character typed replaces the content.
+    // Ends the entry as Enter does where the grid cannot move: fires the
+    // callback (the commit), and the next character typed replaces the text.
     void terminerSaisie();
-    // Edits the text in place, cursor at its end; a text that shows the
-    // stored number becomes that number with every digit it needs.
+    // Edits the text in place, cursor at its end, every digit of the number shown.
     void editerEnPlace();
-    // The commit of the typed text: parse, reformat, fire the callback; a text
-    // that is still what the stored number shows changes nothing.
-    void updateNumerique();
-    // The commit of a pasted field: its number, or an empty cell when it is
-    // not wholly one (nombre.h); a field that is what the cell shows changes
-    // nothing. False when the field was not a number.
-    bool collerChamp(const std::string& champ);
-    // Escape: while something was typed since the focus came, puts back the
-    // text and number the cell had then (a changed number fires the
-    // callback) and gives 1; otherwise 0, leaving the key to the window.
+    // Escape: a text typed since the stored number was shown gives way to that
+    // number's text again (1); with nothing typed, 0, leaving the key to the window.
     int annulerSaisie();
-    bool texteInchange();
-    bool saisieEnCours();
-    void setValeur(double v);    // store and show, no callback
+    // Something was typed over the stored number (or refused) and not committed.
+    bool saisieEnCours() const;
+    // A typed text that is not a number: shown in red with `raison` as its
+    // tooltip until it is corrected or given up; the number stays as it was.
+    void refuser(const std::string& raison);
+    void accepter();                // the typed text is committed or given up
+    bool refusee() const;
+    // The program's writes: store and show, no callback.
+    void setValeur(double v);
     void effacerValeur();
     // A note on the value shown, not part of it: it becomes the cell's
     // tooltip and, as a warning, turns the text to couleurAvertissement.
@@ -123,8 +110,11 @@ public:
 
 private:
     bool deplacerCurseur(int touche);
-    void engager(std::optional<double> v);   // stores and fires the callback
-    bool memeValeur(const std::optional<double>& v);
+    void montrerInfobulle();
+
+    bool avertie = false;
+    std::string note;               // the program's note on the value
+    std::string refus;              // why the typed text was refused; empty when it was not
 
     Cellule(const Cellule&) = delete;
     Cellule& operator=(const Cellule&) = delete;
@@ -140,8 +130,15 @@ struct NoeudCellule {
     NoeudCellule* precedent;
 };
 
+// The grid. Every change a user makes to it takes one path (see tableau.cpp):
+// a Changement, applied by appliquer, which writes the cells, records one
+// step of the history and tells the owner once through the grid's callback.
 class Tableau : public Fl_Group {
 public:
+    // The grid holds at most this many rows, as many as a file's one-byte
+    // row number can record.
+    static constexpr int LIGNES_MAX = 255;
+
     Fl_Scrollbar* vScrollbar;
     int largeurCellule;
     int hauteurCellule;
@@ -176,13 +173,48 @@ public:
     int getNbColonne();
 
     double* getValeur(int ligne, int colonne);
+    // The program's own writes (computed columns, a file read): no step of
+    // the history, no callback.
     void setValeur(int ligne, int colonne, double v);
+    void effacerColonne(int colonne);
     std::string* getTexte(int ligne, int colonne);
     int nbElements();
-    void effacerColonne(int colonne);
 
     Cellule* trouverCellule(int ligne, int colonne);
     Cellule* trouverEnfant(int ligne, int colonne);
+
+    // ---- the change path
+
+    // A user's change: cells with their numbers before and after (an empty
+    // cell has none). `accompagner` goes with it: told, after the cells are
+    // written and before the owner, that the change was made (false) or, by
+    // Undo, taken back (true); a transformation switches its kind there.
+    // Cells whose number does not change are left out; a change left empty
+    // does nothing at all. True when it changed a cell.
+    bool appliquer(std::vector<ChangementCellule> changement,
+                   std::function<void(bool annulee)> accompagner = nullptr);
+    // Commits the text typed in this grid's focused cell, if any, as a change.
+    // False when the text is not a number: the cell keeps it, in red.
+    bool validerSaisie();
+    // Before any command (a menu item, a button, closing the window): commits
+    // what is typed; where a cell holds a refused text, it takes the focus,
+    // the user is told why, and the answer is false: the command must stop.
+    bool pretPourCommande();
+
+    // ---- the ways of changing cells, each a change through appliquer
+
+    void effacerSelection();        // Delete: the selected editable cells emptied
+    void copier();                  // the selection's exact numbers to the clipboard
+    void couper();                  // copies the selection, then deletes it
+    void coller(const char* texte, int longueur);   // from the current cell
+    void annuler();
+    void refaire();
+    bool peutAnnuler();
+    bool peutRefaire();
+    void viderHistorique();         // reading a file starts a new history
+    // Told, with this grid and data, each time the history changes.
+    void callbackHistorique(Fl_Callback* cb, void* data);
+    void toutSelectionner();        // every data cell; the current cell stays
 
     void scrollVertical(int position);
     static void vScrollbarCb(Fl_Scrollbar* barre, void* grille);
@@ -204,35 +236,6 @@ public:
     int dragCellules();
     int dragColonnes();
     int dragLignes();
-    // Empties the selected cells, no callback; true when one held something.
-    bool deleteSelection();
-    // Told, with this grid and data, after the Delete key has emptied cells
-    // that held something; the grid's own callback, for commits, is not fired then.
-    void callbackEffacement(Fl_Callback* cb, void* data);
-
-    // Puts the selection range on the system clipboard, one line per row and a
-    // tab between cells; before any selection the clipboard is left alone.
-    void copier();
-    void couper();              // copies the selection, then empties it as Delete does
-    void toutSelectionner();    // every data cell; the current cell stays
-
-    // Undo and Redo of what the user changed: a committed entry, a whole
-    // paste, a Delete or a cut, and the steps the owner records with
-    // modifierEnUneEtape. Each is a change like the one it takes back: the
-    // owner is told as that change told it. A cell being typed into is
-    // committed first.
-    void annuler();
-    void refaire();
-    bool peutAnnuler();
-    bool peutRefaire();
-    void viderHistorique();     // reading a file starts a new history
-    // Told, with this grid and data, each time the history changes.
-    void callbackHistorique(Fl_Callback* cb, void* data);
-    // Changes the program makes for the user through setValeur (a
-    // transformation of the concentrations), recorded as one step; `prevenir`
-    // tells the owner once that step is undone (true) or redone (false).
-    void modifierEnUneEtape(const std::function<void()>& modifier,
-                            std::function<void(bool annulee)> prevenir);
 
     // While blocked, a paste that reaches the grid is dropped: the clipboard
     // may answer long after the paste was asked for, when the grid's owner
@@ -241,21 +244,24 @@ public:
 
 private:
     bool collageBloque;
+    bool limiteSignalee = false;    // the row limit is told once
 
     // Data cells by place, beside the node list, so that a lookup by row and
     // column does not walk every cell: index[colonne - 1][ligne - 1].
     std::vector<std::vector<Cellule*>> index;
 
-    Fl_Callback* effacementCb = nullptr;
-    void* effacementDonnees = nullptr;
-
     Historique historique;
-    // The step that a paste fills, one committed field at a time.
-    std::optional<EtapeHistorique> etapeOuverte;
     Fl_Callback* historiqueCb = nullptr;
     void* historiqueDonnees = nullptr;
 
     Cellule* nouvelleCellule(int ligne, int colonne, int px, int py);
+
+    // The change path's steps.
+    bool validerCellule(Cellule* c);
+    void ecrire(const std::vector<ChangementCellule>& changement, bool annulee);
+    void rejouer(const EtapeHistorique* etape, bool annulee);
+    void historiqueChange();
+    std::optional<double> nombreDe(int ligne, int colonne);
 
     // The steps of handle: presses, drags and scrolling, keys, copy and paste.
     int ligneSouris(int ey);
@@ -282,18 +288,9 @@ private:
     int colonneEditable(int depuis, int pas);
     void editerCouranteEnPlace();
     Cellule* celluleEditee();
-    void terminerSaisieEnCours();
-    void effacerSelectionAnnulable();
+    Cellule* premiereRefusee();
     std::string texteSelection();
-    void coller(const char* texte, int longueur);
-    bool ecrireChamp(int ligne, int colonne, const std::string& champ);
-
-    // The history's steps: recorded where the user's changes are applied.
-    void noterValidation(Cellule* c);
-    void ajouterEtape(EtapeHistorique etape);
-    void appliquer(const EtapeHistorique* etape, bool annulee);
-    std::vector<std::vector<std::optional<double>>> valeurs();
-    EtapeHistorique etapeDeValidation();
+    std::vector<int> colonnesEditablesDepuis(int colonne);
 
     Tableau(const Tableau&) = delete;
     Tableau& operator=(const Tableau&) = delete;
@@ -305,21 +302,21 @@ private:
 void contextMenuCopyCB(Fl_Widget* w, void* data);
 void contextMenuPasteCB(Fl_Widget* w, void* data);
 
-// Commits the data cell being edited in that window, if there is one, as
-// Enter does where the grid cannot move: the cell keeps the focus, and the
-// next character typed replaces its content.
-void validerCelluleEditee(Fl_Window* fenetre);
-
 // Keeps the items "Edition/Undo" and "Edition/Redo" of a menu bar active only
 // while the grid has a step to undo or to redo.
 void suivreHistorique(Fl_Menu_Bar* barre, Tableau* t);
 
-// A menu bar whose items act on what the user typed: the cell being edited in
-// its window is committed, as Enter does, before its menu opens.
+// A menu bar whose items are commands on what the user typed: before a menu
+// opens under the mouse, and before an item's shortcut runs it, the grid's
+// typed cell is committed (Tableau::pretPourCommande); a refused text stops them.
 class BarreMenu : public Fl_Menu_Bar {
 public:
-    BarreMenu(int x, int y, int w, int h, const char* label = nullptr);
+    BarreMenu(int x, int y, int w, int h);
+    void commandesSur(Tableau* t);     // the grid whose typing commands commit
     int handle(int event) override;
+
+private:
+    Tableau* grille = nullptr;
 };
 
 #endif
