@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -303,19 +304,28 @@ inline void validerSaisie(Tableau* t, int ligne, int colonne, const std::string&
 {
     Cellule* cellule = t->trouverCellule(ligne, colonne);
     cellule->setTexte(texte);
-    cellule->updateNumerique();
+    cellule->terminerSaisie();
+}
+
+// A fit of these coefficients under that kind, as if made from standards
+// whose readings span the whole line: nothing is extrapolated.
+inline Ajustement ajustementDe(int kind, const std::vector<double>& coefficients)
+{
+    Vecteur b(static_cast<int>(coefficients.size()));
+    for (size_t k = 0; k < coefficients.size(); ++k) b.valeurs[k] = coefficients[k];
+    const double infini = std::numeric_limits<double>::infinity();
+    return Ajustement{b.taille - 1, kind, {}, {}, {}, b, {}, {}, {-infini, infini}, {}};
 }
 
 // An evaluation window as its opener leaves it: the kind set, the fit lent.
 struct EvaluationOuverte {
     EvaluationOuverte(int kind, const std::vector<double>& coefficients)
-        : fit(static_cast<int>(coefficients.size())), d(new DataGui())
+        : fit(ajustementDe(kind, coefficients)), d(new DataGui())
     {
-        for (size_t k = 0; k < coefficients.size(); ++k) fit.valeurs[k] = coefficients[k];
         d->setTransformation(kind);
-        d->coefficients = &fit;
+        d->ajustement = &fit;
     }
-    Vecteur fit;
+    Ajustement fit;
     std::unique_ptr<DataGui> d;
 };
 

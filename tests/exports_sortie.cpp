@@ -63,13 +63,12 @@ int main(int argc, char** argv)
         ++ligne;
     }
     curfit(gui);
-    if (!gui->coefficients) return 1;
+    if (!gui->ajustement.get()) return 1;
 
     const std::unique_ptr<DataGui> evaluation(new DataGui());
     DataGui* d = evaluation.get();
     d->setTransformation(gui->transformation);
-    d->coefficients = gui->coefficients;
-    d->plageLectures = gui->plageLectures;
+    d->ajustement = gui->ajustement.get();
     d->standards = gui;
     const double inconnus[][2] = {{0.5, 1}, {1.2, 2}, {5.0, 1}};
     ligne = 1;
@@ -93,10 +92,10 @@ int main(int argc, char** argv)
         x.push_back(s[0]);
         y.push_back(s[1]);
     }
-    const BilanStandards b = bilanStandards(lignes, x, y, *gui->coefficients, gui->transformation);
+    const BilanStandards b = bilanStandards(lignes, x, y, gui->ajustement->coefficients, gui->transformation);
     std::printf("{\"coefficients\": %s, \"r2\": %s, \"standards\": [",
-                json(std::vector<double>(gui->coefficients->valeurs,
-                                         gui->coefficients->valeurs + gui->coefficients->taille)).c_str(),
+                json(std::vector<double>(gui->ajustement->coefficients.valeurs,
+                                         gui->ajustement->coefficients.valeurs + gui->ajustement->coefficients.taille)).c_str(),
                 json(b.r2).c_str());
     for (size_t i = 0; i < b.standards.size(); ++i) {
         const StandardRecalcule& s = b.standards[i];
@@ -109,7 +108,7 @@ int main(int argc, char** argv)
     for (int r = 1; r <= 3; ++r) {
         std::vector<double> valeurs;
         for (int c = 1; c <= d->tableau->getNbColonne(); ++c) valeurs.push_back(*d->tableau->getValeur(r, c));
-        const bool dehors = d->plageLectures->exclut(valeurs[0]);
+        const bool dehors = d->ajustement->plage.exclut(valeurs[0]);
         std::printf("%s{\"valeurs\": %s, \"extrapolee\": %s}", r > 1 ? ", " : "", json(valeurs).c_str(),
                     dehors ? "true" : "false");
     }

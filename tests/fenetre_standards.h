@@ -1,5 +1,5 @@
 // A standard-curve window owned by a test or a test program: the program
-// never destroys its windows, so this frees it, with the fit and the axis
+// never destroys its windows, so this frees it, with the axis
 // windows it owns. No test framework here, so that plain programs use it too.
 #pragma once
 
@@ -10,7 +10,6 @@ public:
     FenetreStandards() : gui(new StdGui()) {}
     ~FenetreStandards()
     {
-        delete gui->coefficients;
         delete gui->fenetreAxeX;
         delete gui->fenetreAxeY;
         delete gui->fenetre;

@@ -265,13 +265,13 @@ TEST_F(AxesSuivent, AFitAndEmptiedCellsBringTheAxesAlong)
     verifierAxesDeDepart(gui);
 
     gui->curfitBouton->do_callback();
-    ASSERT_NE(gui->coefficients, nullptr);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
     verifierAxes(gui, {0, 1200, 200}, {0, 3, 0.5});
     verifierStandardsVisibles(gui, {0, 1200, 200}, {0, 3, 0.5});
     const Pixels avecCourbe(gui->graphe, 800, 700);
     gui->graphe->coefficients = nullptr;
     const Pixels sansCourbe(gui->graphe, 800, 700);
-    gui->graphe->coefficients = gui->coefficients;
+    gui->graphe->coefficients = &gui->ajustement->coefficients;
     int points = 0;
     for (size_t i = 0; i < avecCourbe.donnees.size(); i += 3)
         if (avecCourbe.donnees[i] != sansCourbe.donnees[i]) ++points;
@@ -281,7 +281,7 @@ TEST_F(AxesSuivent, AFitAndEmptiedCellsBringTheAxesAlong)
     presser(dansNumero(8));
     touche(FL_Delete);
     ASSERT_EQ(gui->tableau->getValeur(8, 1), nullptr);
-    EXPECT_NE(gui->coefficients, nullptr) << "Delete leaves the fit";
+    EXPECT_NE(gui->ajustement.get(), nullptr) << "Delete leaves the fit";
     verifierAxes(gui, {0, 600, 100}, {0, 1.8, 0.2});
     verifierStandardsVisibles(gui, {0, 600, 100}, {0, 1.8, 0.2});
 }
@@ -334,7 +334,7 @@ TEST_F(AxesSuivent, AnAxisSetInItsDialogStaysPut)
         touche(FL_Delete);
         collerStandards({{"5", "0.06"}}, 10);
         gui->curfitBouton->do_callback();
-        ASSERT_NE(gui->coefficients, nullptr);
+        ASSERT_NE(gui->ajustement.get(), nullptr);
 
         const AxeValeurs* r = (gui->graphe->*c.valeurs)();
         EXPECT_EQ(r->valeurMin, c.reglage.valeurMin);

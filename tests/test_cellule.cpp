@@ -15,15 +15,17 @@
 
 namespace {
 
-// A shown window holding one data cell, built under the given locale. The
-// window goes first on destruction, while the counter and the locale live.
+// A shown window holding a grid, built under the given locale; the cell
+// under test is its first, and `appels` counts the notices its owner gets.
+// The window goes first on destruction, while the counter and the locale live.
 struct Banc {
     explicit Banc(const char* locale = "C") : loc(locale)
     {
-        fenetre.reset(new Fl_Double_Window(240, 60));
-        cellule = new Cellule(10, 10, 108, 30);
-        cellule->callback(compter, this);
+        fenetre.reset(new Fl_Double_Window(300, 200));
+        grille = new Tableau(0, 0, 300, 200);
+        grille->callback(compter, this);
         fenetre->end();
+        cellule = grille->trouverCellule(1, 1);
         montrer(fenetre.get());
     }
     static void compter(Fl_Widget*, void* b) { ++static_cast<Banc*>(b)->appels; }
@@ -31,6 +33,7 @@ struct Banc {
     LocaleTemporaire loc;
     int appels = 0;
     std::unique_ptr<Fl_Double_Window> fenetre;
+    Tableau* grille = nullptr;
     Cellule* cellule = nullptr;
 };
 
@@ -59,31 +62,31 @@ bool encre(unsigned pixel, unsigned couleurEncre, unsigned fond)
 
 } // namespace
 
-// The separator key typed, the text shown with the cursor, and the committed
-// text and number once the focus leaves; Enter is not the cell's.
+// Keys go in as typed; once the focus leaves, the whole text is read under
+// the locale (nombre.h), committed, and shown as the cell shows its number.
 TEST(Cellule, SaisieEtValidationSelonLaLocale)
 {
     struct Cas {
         const char* locale;
-        char separateur;
         const char* touches;
         const char* affiche;   // while editing, cursor included
         const char* valide;    // once committed
         double valeur;
     };
     const Cas cas[] = {
-        {"C", '.', "1.5", "1.5|", "1.5", 1.5},
-        {"C", '.', "1,5", "1.5|", "1.5", 1.5},
-        {"fr_FR.UTF-8", ',', "1.5", "1,5|", "1,5", 1.5},
-        {"fr_FR.UTF-8", ',', "1,5", "1,5|", "1,5", 1.5},
-        {"fr_FR.UTF-8", ',', "-2.5e-7", "-2,5e-7|", "-2,5e-07", -2.5e-7},
+        {"C", "1.5", "1.5|", "1.5", 1.5},
+        {"C", "1,5", "1,5|", "1.5", 1.5},
+        {"fr_FR.UTF-8", "1.5", "1.5|", "1,5", 1.5},
+        {"fr_FR.UTF-8", "1,5", "1,5|", "1,5", 1.5},
+        {"fr_FR.UTF-8", "-2.5e-7", "-2.5e-7|", "-2,5e-07", -2.5e-7},
+        {"en_US.UTF-8", "1,520", "1,520|", "1520", 1520},
+        {"en_US.UTF-8", "1,520.5", "1,520.5|", "1520.5", 1520.5},
+        {"de_DE.UTF-8", "1.520,5", "1.520,5|", "1520,5", 1520.5},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(std::string(k.locale) + " " + k.touches);
         Banc b(k.locale);
         EXIGER_LOCALE(b.loc);
-        EXPECT_EQ(getDecimalSeparateur(), k.separateur);
-        EXPECT_EQ(b.cellule->separateur, k.separateur);
 
         ASSERT_TRUE(b.cellule->take_focus());
         ASSERT_EQ(Fl::focus(), b.cellule);
@@ -94,8 +97,7 @@ TEST(Cellule, SaisieEtValidationSelonLaLocale)
         EXPECT_EQ(b.cellule->getValeur(), nullptr);
         EXPECT_EQ(b.appels, 0);
 
-        // Enter belongs to the grid, which moves: the cell commits as it
-        // loses the focus.
+        // Enter belongs to the grid: the cell commits as it loses the focus.
         EXPECT_EQ(envoyerTouche(b.cellule, FL_Enter, "\r"), 0);
         EXPECT_EQ(b.appels, 0);
         Fl::focus(nullptr);
@@ -109,9 +111,8 @@ TEST(Cellule, SaisieEtValidationSelonLaLocale)
 }
 
 // What a key sequence leaves in a cell that just took the focus: the first
-// character replaces the content (again after a commit), Backspace does not
-// spend that right, and the number of the last commit stays until the next
-// one or a replacement.
+// character replaces the text (again after a commit), Backspace does not
+// spend that right, and the stored number changes only when a commit does.
 TEST(Cellule, RemplacementEtAjout)
 {
     struct Cas {
@@ -122,14 +123,15 @@ TEST(Cellule, RemplacementEtAjout)
         int appels;
     };
     const Cas cas[] = {
-        {12, "7", "7", std::nullopt, 0},
+        {12, "7", "7", 12, 0},
         {12, "\b", "1", 12, 0},
-        {12, "\b7", "7", std::nullopt, 0},
-        {12, "34\b5", "35", std::nullopt, 0},
-        {1.5, "\r3", "3", std::nullopt, 0},
-        {std::nullopt, "1.5\r3", "3", std::nullopt, 1},
+        {12, "\b7", "7", 12, 0},
+        {12, "34\b5", "35", 12, 0},
+        {1.5, "\r3", "3", 1.5, 0},
+        {std::nullopt, "1.5\r3", "3", 1.5, 1},
         {std::nullopt, "1.5\r3\r", "3", 3, 2},
         {std::nullopt, "\b\b", "", std::nullopt, 0},
+        {12, "\b\b\r", "", std::nullopt, 1},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(::testing::PrintToString(std::string(k.touches)));
@@ -143,36 +145,54 @@ TEST(Cellule, RemplacementEtAjout)
     }
 }
 
-// A commit takes whatever was typed: the longest numeric prefix, 0 when there
-// is none, no number for an empty text; the callback fires every time.
+// A commit reads the whole text: a number, or an empty cell; any other text
+// is refused (red, a tooltip saying why) and the old number stays, with no
+// notice. A cell shows a number other than the one it holds nowhere.
 TEST(Cellule, Validation)
 {
     struct Cas {
         const char* touches;
         std::optional<double> valeur;
         const char* texte;
+        bool refusee;
+        int appels;
     };
     const Cas cas[] = {
-        {"abc\r", 0.0, "0"},
-        {"12abc\r", 12.0, "12"},
-        {"1e3\r", 1000.0, "1000"},
-        {"3.14159265\r", 3.14159265, "3.14159"},
-        {"-0.5\r", -0.5, "-0.5"},
-        {" 42\r", 42.0, "42"},
-        {"1e-7\r", 1e-7, "1e-07"},
-        {"1234567\r", 1234567.0, "1.23457e+06"},
-        {"\b\b\r", std::nullopt, ""},
+        {"abc\r", 12.0, "abc", true, 0},
+        {"12abc\r", 12.0, "12abc", true, 0},
+        {"o.5\r", 12.0, "o.5", true, 0},
+        {"1e999\r", 12.0, "1e999", true, 0},
+        {"0x1p4\r", 12.0, "0x1p4", true, 0},
+        {"1e3\r", 1000.0, "1000", false, 1},
+        {"3.14159265\r", 3.14159265, "3.14159265", false, 1},
+        {"-0.5\r", -0.5, "-0.5", false, 1},
+        {" 42\r", 42.0, "42", false, 1},
+        {"1e-7\r", 1e-7, "1e-07", false, 1},
+        {"1234567\r", 1234567.0, "1234567", false, 1},
+        {"3301877.5\r", 3301877.5, "3301877.5", false, 1},
+        {"12\r", 12.0, "12", false, 0},
+        {"\b\b\r", std::nullopt, "", false, 1},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(::testing::PrintToString(std::string(k.touches)));
         Banc b;
-        b.cellule->setValeur(12);   // an old number that the commit must replace or free
+        b.cellule->setValeur(12);   // an old number that the commit must replace or keep
         ASSERT_TRUE(b.cellule->take_focus());
         taper(b.cellule, k.touches);
         attendreValeur(b.cellule, k.valeur);
         EXPECT_EQ(b.cellule->getTexte(), k.texte);
-        EXPECT_EQ(b.appels, 1);
+        EXPECT_EQ(b.cellule->refusee(), k.refusee);
+        EXPECT_EQ(b.cellule->tooltip() != nullptr, k.refusee);
+        EXPECT_EQ(b.appels, k.appels);
         EXPECT_EQ(Fl::focus(), b.cellule);
+        if (k.refusee) {
+            // Escape gives the typing up: the old number's text, not red.
+            EXPECT_EQ(envoyerTouche(b.cellule, FL_Escape, "\x1b"), 1);
+            EXPECT_EQ(b.cellule->getTexte(), "12");
+            EXPECT_FALSE(b.cellule->refusee());
+            EXPECT_EQ(b.cellule->tooltip(), nullptr);
+            EXPECT_EQ(envoyerTouche(b.cellule, FL_Escape, "\x1b"), 0) << "nothing left to give up";
+        }
     }
 }
 

@@ -114,7 +114,7 @@ TEST(CommitSansChangement, LeNombreEnregistreResteExact)
     EXPECT_EQ(*t->getValeur(1, 1), 1234567);
 
     dialogues.chemins.push_back(dossier / "standards.stdcurve");
-    validerCelluleEditee(g->fenetre);    // as the menu bar's press does
+    g->tableau->pretPourCommande();    // as the menu bar's press does
     saveStandardFileCb(nullptr, g.gui);
     FenetreStandards relue;
     ASSERT_EQ(lireFichierStandard(dossier / "standards.stdcurve", relue->tableau).statut, Lecture::Lue);
@@ -131,18 +131,18 @@ TEST(CommitSansChangement, LeFitResteApresDesClics)
     montrer(gui->fenetre);
     saisirStandards(gui);
     curfit(gui);
-    ASSERT_NE(gui->coefficients, nullptr);
-    Vecteur* fit = gui->coefficients;
+    ASSERT_NE(gui->ajustement.get(), nullptr);
+    Ajustement* fit = gui->ajustement.get();
     const std::string texte = gui->sortie->value();
     const std::vector<std::string> erreurs = colonne(gui->tableau, 3);
 
     cliquerCellule(gui->fenetre, gui->tableau, 2, 1);
     cliquerCellule(gui->fenetre, gui->tableau, 4, 2);
-    validerCelluleEditee(gui->fenetre);
-    EXPECT_EQ(gui->coefficients, fit);
+    gui->tableau->pretPourCommande();
+    EXPECT_EQ(gui->ajustement.get(), fit);
     EXPECT_EQ(gui->sortie->value(), texte);
     EXPECT_EQ(colonne(gui->tableau, 3), erreurs);
-    EXPECT_EQ(gui->graphe->coefficients, fit);
+    EXPECT_EQ(gui->graphe->coefficients, &fit->coefficients);
 
     evaluationOuverte = false;
     Fl::add_timeout(0.02, fermerEvaluation);
@@ -150,13 +150,13 @@ TEST(CommitSansChangement, LeFitResteApresDesClics)
     cliquer(gui->fenetre, {b->x() + b->w() / 2, b->y() + b->h() / 2});
     Fl::remove_timeout(fermerEvaluation);
     EXPECT_TRUE(evaluationOuverte);
-    EXPECT_EQ(gui->coefficients, fit);
+    EXPECT_EQ(gui->ajustement.get(), fit);
     EXPECT_FALSE(gui->modifie) << "the program's own writes are no change";
 
     // A changed text still commits as before.
     cliquerCellule(gui->fenetre, gui->tableau, 2, 1);
     taperFenetre(gui->fenetre, "11\r");
-    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
     EXPECT_EQ(*gui->tableau->getValeur(2, 1), 11);
 }
 
@@ -310,7 +310,7 @@ TEST(Modifications, LaQuestionAvantDePerdreLesStandards)
             dialogues.chemins.assign(k.chemins.begin(), k.chemins.end());
             if (parLecture) {
                 dialogues.chemins.push_back(dossier / "autre.stdcurve");
-                validerCelluleEditee(g->fenetre);
+                g->tableau->pretPourCommande();
                 readStandardFileCb(nullptr, g.gui);
             } else {
                 fermerParLeBouton(g->fenetre);

@@ -38,7 +38,7 @@ using Textes = std::vector<std::string>;
 TEST(DataGuiFenetre, BuiltAsTheOpenerExpectsIt)
 {
     DataGui d;
-    EXPECT_EQ(d.coefficients, nullptr);
+    EXPECT_EQ(d.ajustement, nullptr);
     EXPECT_EQ(d.transformation, 0);
     EXPECT_STREQ(d.fenetre->label(), " Unknown evaluation");
     EXPECT_EQ(d.fenetre->w(), 510);

@@ -174,6 +174,6 @@ TEST(FichierNomme, AnythingElseIsAFileErrorAndLeavesTheWindowEmpty)
         ouvrirFichierNomme(gui.gui, chemin);
         EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
         EXPECT_EQ(cellulesRemplies(gui->tableau), 0);
-        EXPECT_EQ(gui->coefficients, nullptr);
+        EXPECT_EQ(gui->ajustement.get(), nullptr);
     }
 }

@@ -174,12 +174,12 @@ TEST(FichierDeLaFenetre, AReadOrASaveNamesTheFileInTheTitleACancelChangesNothing
 
     // Cancelled: the file, the title and the fit stay.
     curfit(gui.gui);
-    ASSERT_NE(gui->coefficients, nullptr);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
     readStandardFileCb(nullptr, gui.gui);
     saveStandardFileCb(nullptr, gui.gui);
     EXPECT_EQ(gui->fichier, dossier / "plate12.stdcurve");
     EXPECT_EQ(titre(gui->fenetre), "plate12.stdcurve \u2014 Standard curve");
-    EXPECT_NE(gui->coefficients, nullptr);
+    EXPECT_NE(gui->ajustement.get(), nullptr);
 
     // A file that is not one of standards names nothing.
     ecrireOctets(dossier / "other.stdcurve", {'n', 'o'});

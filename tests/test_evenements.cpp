@@ -295,9 +295,9 @@ TEST(CollageTardif, NeChangeRienSousLaFenetreDEvaluation)
     FenetreStandards g;
     StdGui* gui = g.gui;
     ajuster(gui);
-    ASSERT_NE(gui->coefficients, nullptr);
-    Vecteur* fit = gui->coefficients;
-    const Vecteur fitMontre = *fit;
+    ASSERT_NE(gui->ajustement.get(), nullptr);
+    Ajustement* fit = gui->ajustement.get();
+    const Vecteur fitMontre = fit->coefficients;
     const std::string texteFit = gui->sortie->value();
     const std::vector<std::string> grille = textes(gui->tableau);
 
@@ -313,10 +313,10 @@ TEST(CollageTardif, NeChangeRienSousLaFenetreDEvaluation)
 
     ASSERT_EQ(s.etape, 3) << "the evaluation window did not run its course";
     EXPECT_EQ(s.reponsesALOuverture, 0) << "the paste came before the window opened";
-    EXPECT_EQ(gui->coefficients, fit);
-    ASSERT_NE(gui->coefficients, nullptr);
-    for (int k = 0; k < fitMontre.taille; ++k) EXPECT_EQ(gui->coefficients->valeurs[k], fitMontre.valeurs[k]);
-    EXPECT_EQ(gui->graphe->coefficients, fit);
+    EXPECT_EQ(gui->ajustement.get(), fit);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
+    for (int k = 0; k < fitMontre.taille; ++k) EXPECT_EQ(gui->ajustement->coefficients.valeurs[k], fitMontre.valeurs[k]);
+    EXPECT_EQ(gui->graphe->coefficients, &fit->coefficients);
     EXPECT_EQ(gui->sortie->value(), texteFit);
     EXPECT_EQ(textes(gui->tableau), grille);
     const double lus[] = {0.5, 1.4};
@@ -333,7 +333,7 @@ TEST(CollageTardif, NeChangeRienSousLaFenetreDEvaluation)
         return v && *v == 9;
     })) << "the paste asked after the window closed did not arrive";
     EXPECT_EQ(*gui->tableau->getValeur(1, 2), 0.9);
-    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
 }
 
 namespace {
@@ -361,7 +361,7 @@ TEST(CollageTardif, EvaluerApresUneSaisieSansEntree)
     FenetreStandards g;
     StdGui* gui = g.gui;
     ajuster(gui);
-    ASSERT_NE(gui->coefficients, nullptr);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
     taperDans(gui->fenetre, gui->tableau, 5, 1, "60");
     Fl::visible_focus(0);
     bool ouverte = false;
@@ -372,7 +372,7 @@ TEST(CollageTardif, EvaluerApresUneSaisieSansEntree)
     Fl::visible_focus(1);
     EXPECT_FALSE(ouverte);
     EXPECT_EQ(*gui->tableau->getValeur(5, 1), 60);
-    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
 }
 
 // ------------------------------------------------------------ Escape
@@ -488,7 +488,7 @@ TEST(Echap, LesAutresFenetresSeFerment)
     EXPECT_TRUE(s.focusDansLaGrille);
     EXPECT_TRUE(s.resteOuverte) << "Escape in the cell being typed into closed the window";
     EXPECT_EQ(fenetreNommee(" Unknown evaluation"), nullptr);
-    EXPECT_NE(gui->coefficients, nullptr);
+    EXPECT_NE(gui->ajustement.get(), nullptr);
 
     struct Cas {
         const char* nom;

@@ -40,8 +40,8 @@ struct Etat {
         Tableau* t = gui->tableau;
         for (int r = 1; r <= t->getNbLigne(); ++r)
             for (int c = 1; c <= t->getNbColonne(); ++c) cellules.push_back(*t->getTexte(r, c));
-        if (gui->coefficients)
-            fit.assign(gui->coefficients->valeurs, gui->coefficients->valeurs + gui->coefficients->taille);
+        if (gui->ajustement.get())
+            fit.assign(gui->ajustement->coefficients.valeurs, gui->ajustement->coefficients.valeurs + gui->ajustement->coefficients.taille);
     }
     bool operator==(const Etat& o) const
     {

@@ -12,6 +12,7 @@
 #include <FL/Fl_Tooltip.H>
 
 #include <algorithm>
+#include <clocale>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,10 +36,15 @@ std::vector<std::string> bulles(Tableau* t, int ligne)
     return v;
 }
 
+std::optional<PlageLectures> plageDe(const StdGui* gui)
+{
+    return gui->ajustement ? std::optional<PlageLectures>(gui->ajustement->plage) : std::nullopt;
+}
+
 // A number typed with the locale's decimal separator.
 std::string enLocale(std::string texte)
 {
-    std::replace(texte.begin(), texte.end(), '.', getDecimalSeparateur());
+    std::replace(texte.begin(), texte.end(), '.', *std::localeconv()->decimal_point);
     return texte;
 }
 
@@ -146,20 +152,20 @@ TEST(PlageDuFit, KeptFromTheCompleteRowsAndGoneWithTheFit)
 {
     FenetreStandards f;
     StdGui* gui = f.gui;
-    EXPECT_FALSE(gui->plageLectures.has_value());
+    EXPECT_FALSE((gui->ajustement != nullptr));
     saisirStandards(gui);
     curfit(gui);
-    ASSERT_NE(gui->coefficients, nullptr);
-    verifierPlage(gui->plageLectures, 0.1, 2.1);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
+    verifierPlage(plageDe(gui), 0.1, 2.1);
 
     // A degree the five standards cannot carry: the old fit stays, its range too.
     gui->degreeSpinner->value(5);
     gui->degreeSpinner->do_callback();
-    verifierPlage(gui->plageLectures, 0.1, 2.1);
+    verifierPlage(plageDe(gui), 0.1, 2.1);
 
     validerSaisie(gui->tableau, 2, 2, "0.2");
-    EXPECT_EQ(gui->coefficients, nullptr);
-    EXPECT_FALSE(gui->plageLectures.has_value());
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
+    EXPECT_FALSE((gui->ajustement != nullptr));
 }
 
 TEST(PlageDuFit, TransformingTheConcentrationsLeavesTheReadingsRange)
@@ -169,18 +175,18 @@ TEST(PlageDuFit, TransformingTheConcentrationsLeavesTheReadingsRange)
     StdGui* gui = f.gui;
     saisirStandards(gui);
     curfit(gui);
-    ASSERT_TRUE(gui->plageLectures.has_value());
+    ASSERT_TRUE((gui->ajustement != nullptr));
 
     using Menu = void (*)(Fl_Widget*, void*);
     for (Menu transformation : {transformationLn, transformationLog10, transformationInverse}) {
         transformation(nullptr, gui);
         ASSERT_NE(gui->transformation, 0);
-        EXPECT_FALSE(gui->plageLectures.has_value()) << "the fit was cleared with it";
+        EXPECT_FALSE((gui->ajustement != nullptr)) << "the fit was cleared with it";
         curfit(gui);
-        verifierPlage(gui->plageLectures, 0.1, 2.1);
+        verifierPlage(plageDe(gui), 0.1, 2.1);
         noTransformation(nullptr, gui);
         curfit(gui);
-        verifierPlage(gui->plageLectures, 0.1, 2.1);
+        verifierPlage(plageDe(gui), 0.1, 2.1);
     }
     EXPECT_TRUE(dialogues.alertes.empty());
 }
@@ -202,7 +208,7 @@ void lireHorsStandards(void*)
         if (w->label() && std::string(w->label()) == " Unknown evaluation") {
             DataGui* d = static_cast<DataGui*>(w->user_data());
             validerSaisie(d->tableau, 1, 1, "2.5");
-            vu = {true, d->plageLectures, bulles(d->tableau, 1)};
+            vu = {true, d->ajustement->plage, bulles(d->tableau, 1)};
             w->do_callback();
             return;
         }
@@ -254,7 +260,7 @@ TEST(ExtrapolationFenetre, ReadingsOutsideTheStandardsShowRedResultsWithTheirToo
         for (int kind : {0, 1, 3, 7}) {
             SCOPED_TRACE(std::string(l.nom) + ", kind " + std::to_string(kind));
             EvaluationOuverte e(kind, {0.5, 1});
-            e.d->plageLectures = standardsDe01A21;
+            e.fit.plage = standardsDe01A21;
             int r = 1;
             for (const CasLecture& c : lectures) validerSaisie(e.d->tableau, r++, 1, enLocale(c.lu));
             r = 1;
@@ -276,7 +282,7 @@ TEST(ExtrapolationFenetre, ReadingsOutsideTheStandardsShowRedResultsWithTheirToo
 TEST(ExtrapolationFenetre, EachRecomputationDecidesTheFlagAgain)
 {
     EvaluationOuverte e(0, {0, 2});
-    e.d->plageLectures = standardsDe01A21;
+    e.fit.plage = standardsDe01A21;
     Tableau* t = e.d->tableau;
 
     validerSaisie(t, 1, 1, "2.5");
@@ -303,7 +309,7 @@ TEST(ExtrapolationFenetre, EachRecomputationDecidesTheFlagAgain)
 TEST(ExtrapolationFenetre, PastedReadingsAreFlaggedFieldByField)
 {
     EvaluationOuverte e(1, {0, 1});
-    e.d->plageLectures = standardsDe01A21;
+    e.fit.plage = standardsDe01A21;
     Tableau* t = e.d->tableau;
     validerSaisie(t, 1, 1, "5");
     const std::string texte = "0.05\n1\n2.1\n7\n";
@@ -355,7 +361,7 @@ TEST(ExtrapolationFenetre, HoveringAFlaggedResultShowsItsTooltipUntilTheRowComes
     Fl_Tooltip::delay(0);
     {
         EvaluationOuverte e(0, {0, 1});
-        e.d->plageLectures = standardsDe01A21;
+        e.fit.plage = standardsDe01A21;
         Tableau* t = e.d->tableau;
         montrer(e.d->fenetre);
         validerSaisie(t, 1, 1, "1");

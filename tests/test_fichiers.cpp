@@ -228,7 +228,7 @@ TEST(FichierStandard, FiveStandardsWithAFitGoColumnByColumn)
     saveStandardFileCb(nullptr, gui.gui);
     EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{true});
     EXPECT_TRUE(dialogues.alertes.empty());
-    ASSERT_NE(gui->coefficients, nullptr) << "saving changes nothing in the window";
+    ASSERT_NE(gui->ajustement.get(), nullptr) << "saving changes nothing in the window";
 
     const Octets fichier = lireOctets(chemin);
     ASSERT_EQ(fichier.size(), 256u);
@@ -267,7 +267,7 @@ TEST(FichierStandard, ReadingRestoresTheColumnsThenClearsAShownFit)
     curfit(avecFit.gui);
     dialogues.chemins = {chemin};
     readStandardFileCb(nullptr, avecFit.gui);
-    EXPECT_EQ(avecFit->coefficients, nullptr);
+    EXPECT_EQ(avecFit->ajustement.get(), nullptr);
     EXPECT_STREQ(avecFit->sortie->value(), "  ");
     EXPECT_EQ(*avecFit->tableau->getTexte(1, 1), "0");
     for (int r = 1; r <= 5; ++r) EXPECT_EQ(avecFit->tableau->getValeur(r, 3), nullptr) << r;
@@ -345,7 +345,7 @@ TEST(FichierStandard, ReadingOverAnotherAssayLeavesNothingOfIt)
     for (int r = 9; r <= 15; ++r)
         for (int c = 1; c <= 3; ++c) EXPECT_EQ(gui->tableau->getValeur(r, c), nullptr) << r << "," << c;
     curfit(gui.gui);
-    ASSERT_NE(gui->coefficients, nullptr);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
     EXPECT_STREQ(gui->sortie->value(), huit->sortie->value());
     EXPECT_EQ(contenu(gui->tableau), contenu(huit->tableau));
     EXPECT_TRUE(dialogues.alertes.empty());
@@ -459,7 +459,7 @@ TEST(FichierStandard, WrongHeadersAreRefusedAndChangeNothing)
         readStandardFileCb(nullptr, gui.gui);
         EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
         EXPECT_EQ(contenu(gui->tableau), avant);
-        EXPECT_NE(gui->coefficients, nullptr);
+        EXPECT_NE(gui->ajustement.get(), nullptr);
     }
 }
 
@@ -476,7 +476,7 @@ TEST(FichierStandard, CancelKeepsTheFitAnUnreadableFileClearsItSilently)
         dialogues.chemins = {reponse};
         readStandardFileCb(nullptr, gui.gui);
         EXPECT_TRUE(dialogues.alertes.empty());
-        EXPECT_EQ(gui->coefficients == nullptr, !reponse.empty());
+        EXPECT_EQ(gui->ajustement.get() == nullptr, !reponse.empty());
         EXPECT_EQ(*gui->tableau->getTexte(5, 1), "80");
     }
 }
@@ -561,7 +561,7 @@ TEST(FichierStandard, TheTransformationTravelsInByte15)
         // second transformation is refused, and the way back gives the
         // concentrations that were typed.
         curfit(gui.gui);
-        ASSERT_NE(gui->coefficients, nullptr);
+        ASSERT_NE(gui->ajustement.get(), nullptr);
         titresVusALEvaluation.clear();
         Fl::add_timeout(0.02, noterEvaluation);
         evaluateBoutonCallback(gui->evaluateBouton, gui.gui);
@@ -602,7 +602,7 @@ TEST(FichierStandard, AByte15ThatSaysNothingKeepsTheWindowsTransformation)
         EXPECT_EQ(titreColonne(gui->tableau, 1), "Log (conc.)");
         EXPECT_EQ(*gui->tableau->getValeur(1, 1), 0.5);
         EXPECT_EQ(gui->tableau->getValeur(2, 1), nullptr);
-        EXPECT_EQ(gui->coefficients, nullptr);
+        EXPECT_EQ(gui->ajustement.get(), nullptr);
         EXPECT_STREQ(gui->sortie->value(), "  ");
     }
 }
@@ -629,7 +629,7 @@ TEST(FichierStandard, AFilesTransformationReplacesTheOneInForce)
             EXPECT_EQ(gui->transformation, fichier.code);
             EXPECT_EQ(titreColonne(gui->tableau, 1), fichier.titre);
             EXPECT_EQ(*gui->tableau->getValeur(3, 1), -0.25);
-            EXPECT_EQ(gui->coefficients, nullptr);
+            EXPECT_EQ(gui->ajustement.get(), nullptr);
         }
     }
 }
@@ -1493,7 +1493,7 @@ TEST(FichierData, ReadUnknownsShowTheCurrentFitsResultsAndFlags)
     for (const auto& c : table) {
         SCOPED_TRACE(std::to_string(c.kindFichier) + " into " + std::to_string(c.kindFenetre));
         EvaluationOuverte source(c.kindFichier, fitDuFichier);
-        source.d->plageLectures = plageDuFichier;
+        source.fit.plage = plageDuFichier;
         saisirInconnus(source);
         if (c.kindFichier == 0) {
             EXPECT_EQ(*source.d->tableau->getTexte(1, 2), "326.35");
@@ -1504,7 +1504,7 @@ TEST(FichierData, ReadUnknownsShowTheCurrentFitsResultsAndFlags)
 
         // The window holds other unknowns, two of them flagged.
         EvaluationOuverte e(c.kindFenetre, fitCourant);
-        e.d->plageLectures = plageCourante;
+        e.fit.plage = plageCourante;
         montrer(e.d->fenetre);
         validerSaisie(e.d->tableau, 1, 1, "2");
         validerSaisie(e.d->tableau, 3, 1, "0.3");
@@ -1516,7 +1516,7 @@ TEST(FichierData, ReadUnknownsShowTheCurrentFitsResultsAndFlags)
         readDataFileCb(nullptr, e.d.get());
 
         EvaluationOuverte temoin(c.kindFenetre, fitCourant);
-        temoin.d->plageLectures = plageCourante;
+        temoin.fit.plage = plageCourante;
         saisirInconnus(temoin);
         EXPECT_EQ(*e.d->tableau->getTexte(1, 2), "365.8");
         EXPECT_FALSE(e.d->tableau->trouverCellule(1, 2)->estAvertie());

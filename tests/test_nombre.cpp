@@ -1,5 +1,5 @@
-// How pasted fields and typed texts become numbers under each locale the lab
-// may run: the plain C locale, English, French and German.
+// How typed texts and pasted fields, read by one rule, become numbers under
+// each locale the lab may run: the plain C locale, English, French and German.
 #include <gtest/gtest.h>
 
 #include "nombre.h"
@@ -62,6 +62,7 @@ TEST(Nombre, ChampsCollesDansLesQuatreLocales)
         {"1,520.00", non, 1520, non, non},
         {"149,800.00", non, 149800, non, non},
         {"1,234,567.5", non, 1234567.5, non, non},
+        {"1,520.5", non, 1520.5, non, non},
         {"-1,520", non, -1520, -1.52, -1.52},
         {"1 520,5", non, non, 1520.5, non},
         {std::string("1") + nbsp + "520,5", non, non, 1520.5, non},
@@ -96,6 +97,9 @@ TEST(Nombre, ChampsCollesDansLesQuatreLocales)
         {"1e999", non, non, non, non},
         {"Conc (ng/mL)", non, non, non, non},
         {"12abc", non, non, non, non},
+        {"o.5", non, non, non, non},
+        {"abc", non, non, non, non},
+        {"0x1p4", non, non, non, non},
         {"", non, non, non, non},
         {"-", non, non, non, non},
         {".", non, non, non, non},
@@ -108,33 +112,12 @@ TEST(Nombre, ChampsCollesDansLesQuatreLocales)
         for (const Cas& k : cas) {
             const std::optional<double> attendu[] = {k.c, k.en, k.fr, k.de};
             SCOPED_TRACE(std::string(locales[l]) + " \"" + k.champ + "\"");
-            const std::optional<double> lu = lireChampColle(k.champ);
+            const std::optional<double> lu = lireNombre(k.champ);
             ASSERT_EQ(lu.has_value(), attendu[l].has_value()) << (lu ? *lu : 0.0);
             if (lu) {
                 EXPECT_DOUBLE_EQ(*lu, *attendu[l]);
             }
         }
-    }
-}
-
-// Typing keeps the standard library's rule: the leading number under the
-// locale's separator, 0 without one.
-TEST(Nombre, SaisieSelonLaLocale)
-{
-    struct CasSaisie {
-        const char* locale;
-        const char* texte;
-        double valeur;
-    };
-    const CasSaisie cas[] = {
-        {"C", "1.5", 1.5},       {"C", "12abc", 12},         {"C", "abc", 0},
-        {"C", "1e3", 1000},      {"fr_FR.UTF-8", "1,5", 1.5}, {"fr_FR.UTF-8", "1.5", 1},
-        {"de_DE.UTF-8", "2,25", 2.25}, {"en_US.UTF-8", "1,520", 1},
-    };
-    for (const CasSaisie& k : cas) {
-        Locale loc(k.locale);
-        ASSERT_TRUE(loc.actif) << k.locale;
-        EXPECT_DOUBLE_EQ(lireSaisie(k.texte), k.valeur) << k.locale << " " << k.texte;
     }
 }
 

@@ -164,7 +164,7 @@ TEST_F(RecalculTest, ClearedFitClearsNotesAndColours)
     curfit(gui);
     ASSERT_TRUE(gui->tableau->trouverCellule(3, 3)->estAvertie());
     validerSaisie(gui->tableau, 7, 1, "5");    // a committed entry clears the fit
-    ASSERT_EQ(gui->coefficients, nullptr);
+    ASSERT_EQ(gui->ajustement.get(), nullptr);
     EXPECT_STREQ(gui->sortie->value(), "  ");
     verifierColonne3(gui, {"", "", "", "", ""}, {false, false, false, false, false});
 }

@@ -507,31 +507,31 @@ TEST(Annulation, UnChangementAnnuleEstUnChangement)
     }
     validerSaisie(t, 5, 1, "16");
     curfit(gui);
-    ASSERT_NE(gui->coefficients, nullptr);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
     ASSERT_NE(t->getValeur(1, 3), nullptr);
 
     marquerModifie(gui, false);    // as a save leaves it
     t->annuler();
     EXPECT_TRUE(gui->modifie);
     EXPECT_EQ(t->getValeur(5, 1), nullptr);
-    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
     EXPECT_EQ(gui->graphe->coefficients, nullptr);
     EXPECT_EQ(t->getValeur(1, 3), nullptr);
     EXPECT_STREQ(gui->sortie->value(), "  ");
 
     curfit(gui);
-    ASSERT_NE(gui->coefficients, nullptr);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
     t->refaire();
     ASSERT_NE(t->getValeur(5, 1), nullptr);
-    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
 
     curfit(gui);
     presserCellule(t, 5, 1);
     jouer(b.fenetre, "{Del}");
-    ASSERT_NE(gui->coefficients, nullptr);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
     t->annuler();
     EXPECT_EQ(*t->getValeur(5, 1), 16.0);
-    EXPECT_NE(gui->coefficients, nullptr);
+    EXPECT_NE(gui->ajustement.get(), nullptr);
 }
 
 // The evaluation window keeps its own history: an undone reading is

@@ -143,7 +143,7 @@ TEST_F(StdGuiTest, WindowSettingsAndStartState)
 
     EXPECT_EQ(gui->degre, 1);
     EXPECT_EQ(gui->transformation, 0);
-    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
     EXPECT_EQ(gui->graphe->coefficients, nullptr);
     EXPECT_EQ(gui->graphe->tableau, gui->tableau);
     EXPECT_EQ(gui->graphe->user_data(), gui);
@@ -463,11 +463,11 @@ TEST_F(StdGuiTest, FitPrintsCoefficientsAndWritesErrors)
         StdGui* g = f.gui;
         saisir(g, c.standards);
         choisirDegre(g, c.degre);
-        ASSERT_EQ(g->coefficients, nullptr) << "a degree change alone must not fit";
+        ASSERT_EQ(g->ajustement.get(), nullptr) << "a degree change alone must not fit";
         curfitBoutonCallback(g->curfitBouton, g);
-        ASSERT_NE(g->coefficients, nullptr);
-        EXPECT_EQ(g->coefficients->taille, c.degre + 1);
-        EXPECT_EQ(g->graphe->coefficients, g->coefficients);
+        ASSERT_NE(g->ajustement.get(), nullptr);
+        EXPECT_EQ(g->ajustement->coefficients.taille, c.degre + 1);
+        EXPECT_EQ(g->graphe->coefficients, &g->ajustement->coefficients);
         EXPECT_EQ(g->sortie->value(), c.texte + c.bilan);
         for (size_t i = 0; i < c.erreurs.size(); ++i)
             EXPECT_EQ(texteCellule(g, static_cast<int>(i) + 1, 3), c.erreurs[i]) << "row " << i + 1;
@@ -510,8 +510,8 @@ TEST_F(StdGuiTest, ExactFitStoresTrueZeros)
 {
     saisir(gui, {{1, 2}, {2, 4}, {3, 6}});
     curfit(gui);
-    ASSERT_NE(gui->coefficients, nullptr);
-    EXPECT_EQ(gui->coefficients->valeurs[0], 0.0);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
+    EXPECT_EQ(gui->ajustement->coefficients.valeurs[0], 0.0);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(*gui->tableau->getValeur(r, 3), 0.0) << r;
 }
 
@@ -536,7 +536,7 @@ TEST_F(StdGuiTest, TooFewStandardsChangeNothing)
 {
     saisir(gui, {{1, 2}});
     curfit(gui);
-    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
     EXPECT_STREQ(gui->sortie->value(), "");
     EXPECT_EQ(texteCellule(gui, 1, 3), "");
 }
@@ -553,9 +553,9 @@ TEST_F(StdGuiTest, SingularSystemShowsNonFiniteNumbers)
         StdGui* g = f.gui;
         saisir(g, c.standards);
         curfit(g);
-        ASSERT_NE(g->coefficients, nullptr);
-        for (int k = 0; k < g->coefficients->taille; ++k)
-            EXPECT_FALSE(std::isfinite(g->coefficients->valeurs[k])) << k;
+        ASSERT_NE(g->ajustement.get(), nullptr);
+        for (int k = 0; k < g->ajustement->coefficients.taille; ++k)
+            EXPECT_FALSE(std::isfinite(g->ajustement->coefficients.valeurs[k])) << k;
         std::string texte = g->sortie->value();
         EXPECT_EQ(texte.rfind(" Fitting degree 1\na0= ", 0), 0u) << texte;
         EXPECT_NE(texte.find("nan"), std::string::npos) << texte;
@@ -586,11 +586,11 @@ TEST_F(StdGuiTest, CommittedEntryClearsTheFit)
 {
     saisir(gui, cinqStandards);
     curfit(gui);
-    ASSERT_NE(gui->coefficients, nullptr);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
 
     validerSaisie(gui->tableau, 2, 1, "15");
 
-    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
     EXPECT_EQ(gui->graphe->coefficients, nullptr);
     EXPECT_STREQ(gui->sortie->value(), "  ");
     for (int r = 1; r <= 15; ++r) EXPECT_EQ(gui->tableau->getValeur(r, 3), nullptr) << r;
@@ -600,7 +600,7 @@ TEST_F(StdGuiTest, CommittedEntryClearsTheFit)
 TEST_F(StdGuiTest, CommittedEntryWithoutFitOnlyRedraws)
 {
     validerSaisie(gui->tableau, 1, 2, "0.5");
-    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
     EXPECT_STREQ(gui->sortie->value(), "");
 }
 
@@ -609,24 +609,24 @@ TEST_F(StdGuiTest, DegreeChangeRefitsOnlyWhileAFitExists)
     saisir(gui, {{1, 2}, {2, 4}, {3, 6.5}});
     choisirDegre(gui, 2);
     EXPECT_EQ(gui->degre, 2);
-    EXPECT_EQ(gui->coefficients, nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
     EXPECT_STREQ(gui->sortie->value(), "");
 
     choisirDegre(gui, 1);
     curfit(gui);
-    ASSERT_NE(gui->coefficients, nullptr);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
     choisirDegre(gui, 2);
-    ASSERT_NE(gui->coefficients, nullptr);
-    EXPECT_EQ(gui->coefficients->taille, 3);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
+    EXPECT_EQ(gui->ajustement->coefficients.taille, 3);
     EXPECT_EQ(std::string(gui->sortie->value()).rfind(" Fitting degree 2\n", 0), 0u);
 
     // Three standards cannot carry a cubic: the quadratic stays on screen.
-    Vecteur* avant = gui->coefficients;
+    Ajustement* avant = gui->ajustement.get();
     const std::string texteAvant = gui->sortie->value();
     choisirDegre(gui, 3);
     EXPECT_EQ(gui->degre, 3);
-    EXPECT_EQ(gui->coefficients, avant);
-    EXPECT_EQ(gui->graphe->coefficients, avant);
+    EXPECT_EQ(gui->ajustement.get(), avant);
+    EXPECT_EQ(gui->graphe->coefficients, &avant->coefficients);
     EXPECT_EQ(gui->sortie->value(), texteAvant);
 }
 
@@ -646,7 +646,7 @@ namespace {
 struct Observation {
     bool ouverte = false;
     bool modale = false;
-    Vecteur* coefficients = nullptr;
+    const Ajustement* ajustement = nullptr;
     int transformation = -1;
     int largeur = 0;
 };
@@ -658,7 +658,7 @@ void fermerEvaluation(void*)
     for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
         if (w->label() && std::string(w->label()) == " Unknown evaluation") {
             DataGui* d = static_cast<DataGui*>(w->user_data());
-            observation = {true, w->modal() != 0, d->coefficients, d->transformation, w->w()};
+            observation = {true, w->modal() != 0, d->ajustement, d->transformation, w->w()};
             w->do_callback();    // as the window's close button does
             return;
         }
@@ -686,19 +686,20 @@ TEST_F(StdGuiTest, EvaluateOpensAModalWindowWithTheFitAndTheKind)
 {
     saisir(gui, cinqStandards);
     curfit(gui);
-    Vecteur* fit = gui->coefficients;
-    const double b0 = fit->valeurs[0];
+    const Ajustement* fit = gui->ajustement.get();
+    const double b0 = fit->coefficients.valeurs[0];
 
     Observation o = evaluer(gui);
     EXPECT_TRUE(o.ouverte);
     EXPECT_TRUE(o.modale);
-    EXPECT_EQ(o.coefficients, fit);
+    EXPECT_EQ(o.ajustement, fit);
     EXPECT_EQ(o.transformation, 0);
     EXPECT_EQ(o.largeur, 510);
-    EXPECT_EQ(gui->coefficients, fit);
-    EXPECT_EQ(gui->coefficients->valeurs[0], b0);
+    EXPECT_EQ(gui->ajustement.get(), fit);
+    EXPECT_EQ(gui->ajustement->coefficients.valeurs[0], b0);
 
-    gui->transformation = 1;
+    transformationLn(nullptr, gui);
+    curfit(gui);
     o = evaluer(gui);
     EXPECT_EQ(o.transformation, 1);
     EXPECT_EQ(o.largeur, 620);
@@ -708,11 +709,11 @@ TEST_F(StdGuiTest, EvaluateAfterARefusedRefitUsesTheOldFit)
 {
     saisir(gui, {{1, 2}, {2, 4}});
     curfit(gui);
-    Vecteur* fit = gui->coefficients;
+    const Ajustement* fit = gui->ajustement.get();
     choisirDegre(gui, 4);
     Observation o = evaluer(gui);
-    EXPECT_EQ(o.coefficients, fit);
-    EXPECT_EQ(o.coefficients->taille, 2);
+    EXPECT_EQ(o.ajustement, fit);
+    EXPECT_EQ(o.ajustement->coefficients.taille, 2);
 }
 
 // ------------------------------------------------------------ the Edition menus
@@ -757,10 +758,8 @@ TEST_F(StdGuiTest, EditionMenuCopiesAndPastesThroughTheClipboard)
 TEST(EvaluationEdition, MenuCopiesAndPastesThroughTheClipboard)
 {
     DataGui d;
-    Vecteur fit(2);
-    fit.valeurs[0] = 1;
-    fit.valeurs[1] = 2;
-    d.coefficients = &fit;
+    const Ajustement fit = ajustementDe(0, {1, 2});
+    d.ajustement = &fit;
     Tableau* t = d.tableau;
     t->setValeur(1, 1, 3);
     t->setValeur(1, 3, 10);

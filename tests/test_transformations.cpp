@@ -176,8 +176,8 @@ TEST(Transformations, RefusalsTellWhyAndChangeNothing)
         remplirColonne(t, 1, c.concentrations);
         if (c.deja.cb) c.deja.cb(nullptr, gui.gui);
         ajuster(gui.gui);
-        ASSERT_NE(gui->coefficients, nullptr);
-        const Vecteur* fit = gui->coefficients;
+        ASSERT_NE(gui->ajustement.get(), nullptr);
+        const Ajustement* fit = gui->ajustement.get();
         const int code = gui->transformation;
         const std::string titreAvant = titreColonne(t, 1);
         const std::vector<std::string> avant = textes(t, 1, c.concentrations.size());
@@ -187,7 +187,7 @@ TEST(Transformations, RefusalsTellWhyAndChangeNothing)
         EXPECT_EQ(gui->transformation, code);
         EXPECT_EQ(textes(t, 1, c.concentrations.size()), avant);
         EXPECT_EQ(titreColonne(t, 1), titreAvant);
-        EXPECT_EQ(gui->coefficients, fit);
+        EXPECT_EQ(gui->ajustement.get(), fit);
     }
 }
 
@@ -201,7 +201,7 @@ TEST(Transformations, NoTransformationAtStartDoesNothingAtAll)
 
     noTransformation(nullptr, gui.gui);
     EXPECT_TRUE(dialogues.alertes.empty());
-    EXPECT_NE(gui->coefficients, nullptr);
+    EXPECT_NE(gui->ajustement.get(), nullptr);
     EXPECT_EQ(gui->sortie->value(), sortie);
     EXPECT_EQ(*gui->tableau->getTexte(2, 1), "2");
     EXPECT_EQ(titreColonne(gui->tableau, 1), "Concentration");
@@ -217,9 +217,9 @@ TEST(Transformations, EveryChangeClearsTheFit)
     remplirColonne(gui->tableau, 1, {1, 10, 100});
     for (Fl_Callback* cb : changements) {
         ajuster(gui.gui);
-        ASSERT_NE(gui->coefficients, nullptr);
+        ASSERT_NE(gui->ajustement.get(), nullptr);
         cb(nullptr, gui.gui);
-        EXPECT_EQ(gui->coefficients, nullptr);
+        EXPECT_EQ(gui->ajustement.get(), nullptr);
         EXPECT_EQ(gui->graphe->coefficients, nullptr);
         EXPECT_STREQ(gui->sortie->value(), "  ");
         for (int r = 13; r <= 15; ++r) EXPECT_EQ(gui->tableau->getValeur(r, 3), nullptr) << r;
