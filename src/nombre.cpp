@@ -216,15 +216,6 @@ std::string texteExact(double v)
     return texte;
 }
 
-std::string texteCellule(double v)
-{
-    char court[40];
-    std::snprintf(court, sizeof court, "%g", v);
-    // strtod reads the locale's separator, as snprintf wrote it.
-    if (std::strtod(court, nullptr) == v) return court;
-    return texteExact(v);
-}
-
 std::string raisonNonNombre(const std::string& texte)
 {
     return "\"" + sansEspacesAutour(texte) + "\" is not a number. Type digits with \".\" or \",\" "

@@ -28,10 +28,6 @@ std::string raisonNonNombre(const std::string& texte);
 // double).
 std::string texteExact(double v);
 
-// The text a cell shows for a number: "%g" where it reads back as that very
-// number, else texteExact, so that no cell shows a number other than its own.
-std::string texteCellule(double v);
-
 // The text without the spaces around it (no-break spaces included).
 std::string sansEspacesAutour(const std::string& texte);
 

@@ -227,7 +227,6 @@ void Cellule::ajouterCaractere(char c)
 
 void Cellule::backSpace()
 {
-    remplacer = false;
     if (!enPlace) positionCurseur = texte.size();
     positionCurseur = std::min(positionCurseur, texte.size());
     if (positionCurseur > 0) texte.erase(--positionCurseur, 1);
@@ -286,7 +285,9 @@ void Cellule::setValeur(double v)
 {
     if (valeur == nullptr) valeur = new double;
     *valeur = v;
-    texte = texteEngage = texteCellule(v);
+    char court[40];
+    std::snprintf(court, sizeof court, "%g", v);
+    texte = texteEngage = court;
     redraw();
 }
 

@@ -281,7 +281,7 @@ TEST_F(AxesSuivent, AFitAndEmptiedCellsBringTheAxesAlong)
     presser(dansNumero(8));
     touche(FL_Delete);
     ASSERT_EQ(gui->tableau->getValeur(8, 1), nullptr);
-    EXPECT_NE(gui->ajustement.get(), nullptr) << "Delete leaves the fit";
+    EXPECT_EQ(gui->ajustement.get(), nullptr) << "a deleted standard clears the fit";
     verifierAxes(gui, {0, 600, 100}, {0, 1.8, 0.2});
     verifierStandardsVisibles(gui, {0, 600, 100}, {0, 1.8, 0.2});
 }

@@ -440,9 +440,9 @@ TEST(Modifications, LireInconnusParDessusDemandeAvant)
     }
 }
 
-// Escape in a cell being typed into puts back the text and the number it
-// held when it took the focus, the owner hearing of a number that changes
-// back; with nothing typed since, Escape is left to the window.
+// Escape in a cell being typed into puts back the text it showed before that
+// typing, and changes no number; with nothing typed since the focus came or
+// the last commit, Escape is left to the window.
 TEST(Modifications, EchapRemetLaCellule)
 {
     DialoguesSimules dialogues;
@@ -459,16 +459,17 @@ TEST(Modifications, EchapRemetLaCellule)
     taperFenetre(d->fenetre, "7");
     EXPECT_EQ(envoyerToucheFenetre(d->fenetre, FL_Escape, "\033"), 1);
     EXPECT_TRUE(d->fenetre->shown());
-    EXPECT_EQ(*t->getTexte(1, 1), "3.14159");
-    EXPECT_EQ(*t->getValeur(1, 1), 3.14159265) << "the exact number is back";
-    EXPECT_DOUBLE_EQ(*t->getValeur(1, 2), 1 + 2 * 3.14159265) << "the row was computed again";
+    EXPECT_EQ(*t->getTexte(1, 1), "5") << "the text shown before the 7 was typed";
+    EXPECT_EQ(*t->getValeur(1, 1), 5);
+    EXPECT_EQ(*t->getValeur(1, 2), 11);
     EXPECT_TRUE(dialogues.questions.empty());
 
     // Typing again replaces the content, as right after the focus came.
     taperFenetre(d->fenetre, "2");
     EXPECT_EQ(*t->getTexte(1, 1), "2");
     envoyerToucheFenetre(d->fenetre, FL_Escape, "\033");
-    EXPECT_EQ(*t->getTexte(1, 1), "3.14159");
+    EXPECT_EQ(*t->getTexte(1, 1), "5");
+    EXPECT_EQ(*t->getValeur(1, 2), 11);
 
     // Nothing typed since: the window closes, once asked about the 5 committed.
     dialogues.reponses.push_back(ReponseAbandon::Abandonner);

@@ -206,14 +206,14 @@ TEST(DataGuiCalcul, EveryRowIsComputedAddedRowsIncluded)
     EXPECT_EQ(ligne(t, 23), (Textes{"6", "6", "1", "6"}));
 }
 
-TEST(DataGuiCalcul, ClearingAReadValueLeavesItsRowAsItWas)
+TEST(DataGuiCalcul, ClearingAReadValueClearsItsResults)
 {
     EvaluationOuverte e(0, {1, 2});
     Tableau* t = e.d->tableau;
     validerSaisie(t, 1, 1, "3");
     validerSaisie(t, 2, 1, "1");
     validerSaisie(t, 1, 1, "");
-    EXPECT_EQ(ligne(t, 1), (Textes{"", "7", "1", "7"}));
+    EXPECT_EQ(ligne(t, 1), (Textes{"", "", "1", ""}));
     EXPECT_EQ(ligne(t, 2), (Textes{"1", "3", "1", "3"}));
 }
 

@@ -300,10 +300,11 @@ TEST(ExtrapolationFenetre, EachRecomputationDecidesTheFlagAgain)
     EXPECT_EQ(*t->getTexte(2, 4), "60");
     verifierLigne(e.d.get(), 2, true, TEXTE_POINT);
 
-    // Without its reading a row keeps the results it showed, and their flag.
+    // Without its reading a row has no results, and no flag.
     validerSaisie(t, 2, 1, "");
-    EXPECT_EQ(*t->getTexte(2, 2), "6");
-    verifierLigne(e.d.get(), 2, true, TEXTE_POINT);
+    EXPECT_EQ(*t->getTexte(2, 2), "");
+    EXPECT_EQ(*t->getTexte(2, 4), "");
+    verifierLigne(e.d.get(), 2, false, "");
 }
 
 TEST(ExtrapolationFenetre, PastedReadingsAreFlaggedFieldByField)

@@ -252,13 +252,16 @@ TEST(FichierStandard, ReadingRestoresTheColumnsThenClearsAShownFit)
     const std::string chemin = dossier / "cinq.std";
     ASSERT_TRUE(ecrireFichierStandard(chemin, source->tableau, 0).ecrite);
 
-    // Without a fit: all three columns, the error estimates included.
+    // The file holds the error estimates of the fit it was saved with; they
+    // are that fit's, and only the concentrations and readings come back.
     FenetreStandards sansFit;
     dialogues.chemins = {chemin};
     readStandardFileCb(nullptr, sansFit.gui);
     EXPECT_EQ(dialogues.enregistrements(), std::vector<bool>{false});
-    EXPECT_EQ(contenu(sansFit->tableau), contenu(source->tableau));
-    EXPECT_EQ(bits(*sansFit->tableau->getValeur(4, 3)), bits(*source->tableau->getValeur(4, 3)));
+    std::vector<std::string> attendu = contenu(source->tableau);
+    for (size_t i = 2; i < attendu.size(); i += 3) attendu[i] = "";
+    EXPECT_EQ(contenu(sansFit->tableau), attendu);
+    EXPECT_EQ(sansFit->tableau->getValeur(4, 3), nullptr);
 
     // With a fit shown: the values come in, then the fit and its column 3 go.
     FenetreStandards avecFit;

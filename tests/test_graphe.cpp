@@ -813,7 +813,9 @@ void montrerDialogueX(StdGui* gui)
 
 } // namespace
 
-TEST(DialogueAxeLocale, FullStopAndCommaBothTypeTheLocalesSeparator)
+// The fields read numbers as the grid does: "." or "," as the decimal
+// separator, the locale's grouping, the text kept as typed.
+TEST(DialogueAxeLocale, FullStopOrCommaIsTheDecimalSeparator)
 {
     const struct {
         const char* locale;
@@ -821,11 +823,13 @@ TEST(DialogueAxeLocale, FullStopAndCommaBothTypeTheLocalesSeparator)
         const char* texte;
         double valeur;
     } table[] = {
-        {"fr_FR.UTF-8", "2.5", "2,5", 2.5},
+        {"fr_FR.UTF-8", "2.5", "2.5", 2.5},
         {"fr_FR.UTF-8", "0,25", "0,25", 0.25},
-        {"fr_FR.UTF-8", "1x.5", "1,5", 1.5},    // a letter is not kept
-        {"C", "2,5", "2.5", 2.5},
+        {"fr_FR.UTF-8", "1x.5", "1.5", 1.5},    // a letter is not kept
+        {"C", "2,5", "2,5", 2.5},
         {"C", "0.25", "0.25", 0.25},
+        {"en_US.UTF-8", "1,520", "1,520", 1520},
+        {"de_DE.UTF-8", "1.520,5", "1.520,5", 1520.5},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.touches);

@@ -237,8 +237,13 @@ void attendreValide(Tableau* t)
     }
 }
 
-// "0." then 78 zeros, then what follows: past the 81st character only the
-// latest one is kept, and it lands among significant digits.
+// What a paste says of fields that no editable column took.
+std::string beyond(int n)
+{
+    return std::to_string(n) + " pasted fields lay beyond the last column that takes values and were left out.";
+}
+
+// "0." then 78 zeros, then what follows: a long field read whole.
 std::string champLong(const std::string& suite) { return "0." + std::string(78, '0') + suite; }
 
 // Picks an item of the pop-up menu with the mouse once the menu shows (it
@@ -300,12 +305,21 @@ TEST(PressePapiers, CopieDeLaPlage)
         {"full-stop locale", "C", {{{1, 1}, 1.5}}, [](Grille& g) { g.presser(dansCellule(1, 1)); }, "1.5\n"},
         {"comma locale", "fr_FR.UTF-8", {{{1, 1}, 1.5}, {{1, 2}, -0.25}},
          [](Grille& g) { g.glisser(dansCellule(1, 1), dansCellule(1, 2)); }, "1,5\t-0,25\n"},
-        {"a cell being typed into gives its text so far", "C", {{{2, 1}, 4}},
+        {"Ctrl+C over a cell being typed into commits it, then copies it", "C", {{{2, 1}, 4}},
          [](Grille& g) {
              g.presser(dansCellule(2, 1));
              taper(g.tableau->trouverCellule(2, 1), "12");
+             revendiquerPressePapiersMaintenant();
+             envoyerToucheFenetre(g.fenetre.get(), 'c', "\x03", FL_CTRL);
+             EXPECT_EQ(lirePressePapiers(), "12\n");
          },
          "12\n"},
+        {"every digit of each number, whatever the cell shows", "C",
+         {{{1, 1}, 123456789}, {{1, 2}, 3.14159265}, {{2, 1}, 1212754.7}, {{2, 2}, 0.1}},
+         [](Grille& g) { g.glisser(dansCellule(1, 1), dansCellule(2, 2)); },
+         "123456789\t3.14159265\n1212754.7\t0.1\n"},
+        {"every digit under a comma locale", "fr_FR.UTF-8", {{{1, 1}, 3301877.5}},
+         [](Grille& g) { g.presser(dansCellule(1, 1)); }, "3301877,5\n"},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
@@ -327,9 +341,9 @@ TEST(PressePapiers, CopieAvantToutChoix)
     EXPECT_EQ(lirePressePapiers(), "kept");
 }
 
-// Fields go from the current cell rightwards and downwards; each one that
-// changes its cell commits and fires the callback once; a field that is not
-// wholly a number leaves its cell empty; what falls outside is dropped.
+// Fields go from the current cell rightwards and downwards into the editable
+// columns, as one change told once; a field that is not wholly a number
+// leaves its cell empty; what falls outside is left out and told of.
 TEST(PressePapiers, CollerSelonLesChamps)
 {
     struct Attendu {
@@ -356,22 +370,21 @@ TEST(PressePapiers, CollerSelonLesChamps)
         {"two lines of two", "C", {}, 1, 1, "1\t2\n3\t4\n",
          {{1, 1, 1, "1"}, {1, 2, 2, "2"}, {2, 1, 3, "3"}, {2, 2, 4, "4"}}},
         {"one number leaves the cell below alone", "C", {{{4, 1}, 9}}, 3, 1, "5\n", {{3, 1, 5, "5"}}},
-        {"past the last column, read-only written", "C", {}, 1, 2, "1\t2\t3\n",
-         {{1, 2, 1, "1"}, {1, 3, 2, "2"}}},
+        {"past the editable columns, the read-only one untouched", "C", {}, 1, 2, "1\t2\t3\n",
+         {{1, 2, 1, "1"}}, {beyond(2)}},
         {"an empty field empties its cell", "C", {{{2, 2}, 7}}, 1, 2, "1\t2\t3\n\t5\n",
-         {{1, 2, 1, "1"}, {1, 3, 2, "2"}, {2, 2, std::nullopt, ""}, {2, 3, 5, "5"}}},
+         {{1, 2, 1, "1"}, {2, 2, std::nullopt, ""}}, {beyond(3)}},
         {"lines past the last row grow the grid", "C", {}, 1, 1, vingt, lignesDeVingt, {}, 20},
         {"the next line starts under the current cell", "C", {}, 14, 2, "1\t2\n3\t4\n5\n",
-         {{14, 2, 1, "1"}, {14, 3, 2, "2"}, {15, 2, 3, "3"}, {15, 3, 4, "4"}, {16, 2, 5, "5"}}, {}, 16},
+         {{14, 2, 1, "1"}, {15, 2, 3, "3"}, {16, 2, 5, "5"}}, {beyond(2)}, 16},
         {"either separator under a comma locale", "fr_FR.UTF-8", {}, 1, 1, "15.6\t0,12\n-2.5e-3\t.5\n",
          {{1, 1, 15.6, "15,6"}, {1, 2, 0.12, "0,12"}, {2, 1, -0.0025, "-0,0025"}, {2, 2, 0.5, "0,5"}}},
         {"either separator under a full-stop locale", "C", {}, 1, 1, "15,6\t0.12\n-2,5e-3\t,5\n",
          {{1, 1, 15.6, "15.6"}, {1, 2, 0.12, "0.12"}, {2, 1, -0.0025, "-0.0025"}, {2, 2, 0.5, "0.5"}}},
         {"spaces around a number; a field of spaces is empty", "fr_FR.UTF-8", {{{1, 2}, 9}}, 1, 1,
          " 2.5 \t  \n", {{1, 1, 2.5, "2,5"}, {1, 2, std::nullopt, ""}}},
-        {"a header row is left empty and told of", "C", {}, 1, 1, "Conc (ng/mL)\tOD\n1\t0.1\n",
-         {{1, 1, std::nullopt, ""}, {1, 2, std::nullopt, ""}, {2, 1, 1, "1"}, {2, 2, 0.1, "0.1"}},
-         {"2 pasted fields were not numbers and were left empty (the first: \"Conc (ng/mL)\" in row 1, column 1)."}},
+        {"a title row is not pasted: the block starts below it", "C", {{{1, 1}, 9}}, 1, 1,
+         "Conc (ng/mL)\tOD\n1\t0.1\n", {{1, 1, 1, "1"}, {1, 2, 0.1, "0.1"}}},
         {"two separators, or text after a number", "fr_FR.UTF-8", {{{3, 2}, 9}}, 3, 2, "1.234,5\t1,2,3\n7\t12 mg\n",
          {{3, 2, std::nullopt, ""}, {3, 3, std::nullopt, ""}, {4, 2, 7, "7"}, {4, 3, std::nullopt, ""}},
          {"3 pasted fields were not numbers and were left empty (the first: \"1.234,5\" in row 3, column 2)."}},
@@ -382,9 +395,10 @@ TEST(PressePapiers, CollerSelonLesChamps)
          1, 1, "12abc\tabc\n",
          {{1, 1, std::nullopt, ""}, {1, 2, std::nullopt, ""}},
          {"2 pasted fields were not numbers and were left empty (the first: \"12abc\" in row 1, column 1)."}},
-        {"hexadecimal, nan and infinities are not numbers", "C", {}, 1, 1, "0x10\tnan\n-INF\tInfinity\n",
-         {{1, 1, std::nullopt, ""}, {1, 2, std::nullopt, ""}, {2, 1, std::nullopt, ""}, {2, 2, std::nullopt, ""}},
-         {"4 pasted fields were not numbers and were left empty (the first: \"0x10\" in row 1, column 1)."}},
+        {"hexadecimal, nan and infinities are not numbers", "C", {}, 1, 1, "1\t0x10\nnan\t-INF\nInfinity\n",
+         {{1, 1, 1, "1"}, {1, 2, std::nullopt, ""}, {2, 1, std::nullopt, ""}, {2, 2, std::nullopt, ""},
+          {3, 1, std::nullopt, ""}},
+         {"4 pasted fields were not numbers and were left empty (the first: \"0x10\" in row 1, column 2)."}},
         {"an English spreadsheet's grouped numbers", "en_US.UTF-8", {}, 1, 1,
          "1,520.00\t149,800.00\n1,520\t1,234,567.5\n15,6\t2,5E-3\n",
          {{1, 1, 1520, "1520"}, {1, 2, 149800, "149800"}, {2, 1, 1520, "1520"}, {2, 2, 1234567.5, "1.23457e+06"},
@@ -400,20 +414,20 @@ TEST(PressePapiers, CollerSelonLesChamps)
         {"a lone carriage return stays in its field", "C", {{{1, 1}, 3}, {{1, 2}, 9}}, 1, 1, "4\r5\t\r\n",
          {{1, 1, std::nullopt, ""}, {1, 2, std::nullopt, ""}},
          {"1 pasted fields were not numbers and were left empty (the first: \"4\r5\" in row 1, column 1)."}},
-        {"the text a cell shows keeps its exact number", "C", {{{1, 1}, 3.14159265}, {{1, 2}, 2}}, 1, 1,
-         "3.14159\t2.0\n",
-         {{1, 1, 3.14159265, "3.14159"}, {1, 2, 2, "2"}}},
-        {"fields dropped past the last column are not counted", "C", {}, 1, 2, "1\t2\tabc\n",
-         {{1, 2, 1, "1"}, {1, 3, 2, "2"}}},
+        {"a paste stores what it reads, even the text a cell shows", "C",
+         {{{1, 1}, 3.14159265}, {{1, 2}, 2}}, 1, 1, "3.14159\t2.0\n",
+         {{1, 1, 3.14159, "3.14159"}, {1, 2, 2, "2"}}},
+        {"fields past the editable columns are left out, numbers or not", "C", {}, 1, 2, "1\t2\tabc\n",
+         {{1, 2, 1, "1"}}, {beyond(2)}},
         {"a last field without separator is written", "C", {}, 2, 1, "7", {{2, 1, 7, "7"}}},
         {"two fields without a final line feed", "C", {}, 2, 1, "1\t2", {{2, 1, 1, "1"}, {2, 2, 2, "2"}}},
         {"a final tab writes nothing after it", "C", {{{1, 2}, 9}}, 1, 1, "1\t", {{1, 1, 1, "1"}}},
         {"an empty text writes nothing", "C", {{{1, 1}, 9}}, 1, 1, "", {}},
         {"a lone line feed empties the current cell", "C", {{{1, 1}, 9}}, 1, 1, "\n",
          {{1, 1, std::nullopt, ""}}},
-        {"fields of 81, 82 and 100 characters", "C", {}, 1, 1,
+        {"fields of 81, 82 and 100 characters, read whole", "C", {}, 1, 1,
          champLong("7") + "\n" + champLong("73") + "\n" + champLong(std::string(19, '9') + "5") + "\t4\n",
-         {{1, 1, 7e-79, "7e-79"}, {2, 1, 3e-79, "3e-79"}, {3, 1, 5e-79, "5e-79"}, {3, 2, 4, "4"}}},
+         {{1, 1, 7e-79, "7e-79"}, {2, 1, 7.3e-79, "7.3e-79"}, {3, 1, 1e-78, "1e-78"}, {3, 2, 4, "4"}}},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
@@ -446,7 +460,7 @@ TEST(PressePapiers, CollerSelonLesChamps)
                 EXPECT_DOUBLE_EQ(*v, *e.valeur) << e.r << "," << e.c;
             }
         }
-        EXPECT_EQ(g.appels, changees);
+        EXPECT_EQ(g.appels, changees > 0 ? 1 : 0) << "a paste is one change, told once";
         EXPECT_EQ(t->getNbLigne(), k.lignesApres);
         EXPECT_EQ(t->getNbColonne(), 3);
         EXPECT_EQ(t->ligneCourante, k.ligne);
@@ -542,12 +556,12 @@ int lignesDuTexte(const std::string& texte)
 
 std::string messageLignesPerdues(int n)
 {
-    return std::to_string(n) + " lines beyond row 256 were not pasted.";
+    return std::to_string(n) + " lines beyond row 255 were not pasted.";
 }
 
-// Lines below the last row grow the grid, one row per line, up to 256 rows;
+// Lines below the last row grow the grid, one row per line, up to 255 rows;
 // the lines left over are counted in one alert once every field is written.
-TEST(PressePapiers, CollerAgranditLaGrilleJusquA256Lignes)
+TEST(PressePapiers, CollerAgranditLaGrilleJusquA255Lignes)
 {
     struct Cas {
         const char* nom;
@@ -559,9 +573,9 @@ TEST(PressePapiers, CollerAgranditLaGrilleJusquA256Lignes)
     };
     const Cas cas[] = {
         {"up to row 40", 1, 40, true, 40, {}},
-        {"to row 256 exactly, last line unended", 250, 7, false, 256, {}},
-        {"300 lines from row 1", 1, 300, true, 256, {messageLignesPerdues(44)}},
-        {"one line past, unended", 250, 8, false, 256, {messageLignesPerdues(1)}},
+        {"to row 255 exactly, last line unended", 250, 6, false, 255, {}},
+        {"300 lines from row 1", 1, 300, true, 255, {messageLignesPerdues(45)}},
+        {"one line past, unended", 250, 7, false, 255, {messageLignesPerdues(1)}},
         {"short of the last row", 3, 5, true, 15, {}},
     };
     for (const Cas& k : cas) {
@@ -581,13 +595,16 @@ TEST(PressePapiers, CollerAgranditLaGrilleJusquA256Lignes)
         g.appels = 0;
 
         EXPECT_EQ(g.coller(texte), 1);
-        EXPECT_EQ(dialogues.alertes, k.alertes);
+        const int derniere = std::min(255, k.ligne + k.lignes - 1);
+        // The second and third fields of a line lie past the editable columns.
+        std::string attendue = k.alertes.empty() ? "" : k.alertes.front() + "\n";
+        attendue += beyond(2 * (derniere - k.ligne + 1));
+        EXPECT_EQ(dialogues.alertes, std::vector<std::string>{attendue});
         ASSERT_EQ(t->getNbLigne(), k.lignesApres);
         EXPECT_EQ(t->children(), 1 + 3 + 4 * k.lignesApres);
-        const int derniere = std::min(256, k.ligne + k.lignes - 1);
-        EXPECT_EQ(g.appels, 2 * (derniere - k.ligne + 1)) << "the third field of a line is dropped";
+        EXPECT_EQ(g.appels, 1);
         EXPECT_EQ(*t->getTexte(derniere, 2), std::to_string(derniere));
-        EXPECT_EQ(*t->getTexte(derniere, 3), std::to_string(derniere));
+        EXPECT_EQ(*t->getTexte(derniere, 3), "") << "the read-only column takes no value";
         EXPECT_EQ(t->trouverEnfant(derniere, 0)->getTexte(), std::to_string(derniere));
         EXPECT_FALSE(t->trouverCellule(derniere, 3)->isEditable()) << "rows added copy the column's editability";
         EXPECT_EQ(t->getValeur(derniere, 1), nullptr);
@@ -622,15 +639,17 @@ TEST(PressePapiers, CollerNImporteQuoi)
 
         EXPECT_EQ(g.coller(texte), 1);
         const int lignes = t->getNbLigne();
-        ASSERT_EQ(lignes, std::max(lignesAvant, std::min(256, atteinte)));
+        // A first line of text alone is a title row, left out.
+        const bool titre = lignes != std::max(lignesAvant, std::min(255, atteinte));
+        ASSERT_EQ(lignes, std::max(lignesAvant, std::min(255, atteinte - titre)));
         ASSERT_EQ(t->getNbColonne(), 3);
         ASSERT_EQ(t->children(), 1 + 3 + 4 * lignes);
-        EXPECT_LE(g.appels, (lignes - r0 + 1) * (3 - c0 + 1));
+        EXPECT_LE(g.appels, 1);
         const bool perdues = !dialogues.alertes.empty()
                              && dialogues.alertes.front().find("lines beyond") != std::string::npos;
-        EXPECT_EQ(perdues, atteinte > 256);
+        EXPECT_EQ(perdues, atteinte - titre > 255);
         if (perdues) {
-            EXPECT_EQ(dialogues.alertes.front(), messageLignesPerdues(atteinte - 256));
+            EXPECT_EQ(dialogues.alertes.front().rfind(messageLignesPerdues(atteinte - titre - 255), 0), 0u);
         }
         const std::vector<std::string> apres = g.textes();
         for (int r = 1; r <= lignesAvant; ++r) {
@@ -649,7 +668,7 @@ TEST(PressePapiers, CollerNImporteQuoi)
     EXPECT_EQ(t->trouverEnfant(0, 3)->getTexte(), "");
 }
 
-// Huge texts end in the grid's cells like small ones, one commit per changed cell at most.
+// Huge texts end in the grid's cells like small ones, as one change at most.
 TEST(PressePapiers, CollerUnTexteEnorme)
 {
     std::mt19937 alea(7);
@@ -660,7 +679,7 @@ TEST(PressePapiers, CollerUnTexteEnorme)
     };
     const Cas cas[] = {
         {"8 MB of random bytes", octetsAleatoires(alea, 8u << 20), -1},
-        {"one field of 4 MB", std::string(4u << 20, '7'), 1},
+        {"one field of 4 MB, too large a number", std::string(4u << 20, '7'), 0},
         // Empty fields into empty cells change nothing.
         {"a million line feeds", std::string(1000000, '\n'), 0},
         {"a million tabs", std::string(1000000, '\t'), 0},
@@ -672,17 +691,17 @@ TEST(PressePapiers, CollerUnTexteEnorme)
         g.presser(dansCellule(1, 1));
         g.appels = 0;
         EXPECT_EQ(g.coller(k.texte), 1);
-        const int lignes = std::min(256, std::max(15, lignesDuTexte(k.texte)));
+        const int lignes = std::min(255, std::max(15, lignesDuTexte(k.texte)));
         EXPECT_EQ(g.tableau->getNbLigne(), lignes);
         EXPECT_EQ(g.tableau->getNbColonne(), 3);
         if (k.appels >= 0) {
             EXPECT_EQ(g.appels, k.appels);
         } else {
-            EXPECT_LE(g.appels, 3 * 256);
+            EXPECT_LE(g.appels, 1);
         }
-        if (lignesDuTexte(k.texte) > 256) {
+        if (lignesDuTexte(k.texte) > 255) {
             ASSERT_FALSE(dialogues.alertes.empty());
-            EXPECT_EQ(dialogues.alertes.front(), messageLignesPerdues(lignesDuTexte(k.texte) - 256));
+            EXPECT_EQ(dialogues.alertes.front().rfind(messageLignesPerdues(lignesDuTexte(k.texte) - 255), 0), 0u);
         }
         attendreValide(g.tableau);
     }
