@@ -43,8 +43,8 @@ namespace {
 
 using Horloge = std::chrono::steady_clock;
 
-constexpr int LIGNES_MAX = 256;       // the grid's limit, reached with the Down key
-constexpr int LIGNES_FICHIER = 255;   // the most rows a file's one-byte row can name
+// The grid's limit, reached with the Down key: the most rows a file's one-byte row can name.
+constexpr int LIGNES_MAX = Tableau::LIGNES_MAX;
 
 // Median of one redraw of the empty window, in seconds; 0 until measured.
 double redrawVide = 0.0;
@@ -72,7 +72,6 @@ struct Fenetre {
     Fenetre() { montrer(gui->fenetre); }
     ~Fenetre()
     {
-        delete gui->coefficients;
         delete gui->fenetreAxeX;
         delete gui->fenetreAxeY;
         delete gui->fenetre;
@@ -253,7 +252,8 @@ void redrawFenetreVide(benchmark::State& state)
     Fl::wait(0);
 }
 
-// 256 lines of 5 fields pasted from the top-left cell of a fresh window's grid.
+// 255 lines of 5 fields pasted from the top-left cell of a fresh window's
+// grid: two columns take values, the rest is left out and counted.
 void collerGrille(benchmark::State& state)
 {
     std::string texte;
@@ -279,12 +279,17 @@ void collerGrille(benchmark::State& state)
                 const int derniere = f->grille()->getNbLigne();
                 const double attendu = std::strtod(nombre(lecture(derniere)).c_str(), nullptr);
                 double* v = f->grille()->getValeur(derniere, 2);
-                return exiger(v && *v == attendu, "the paste did not fill the grid's last row");
+                // Each paste tells of the 3 fields per line no column took.
+                const std::string ecartes = std::to_string(3 * LIGNES_MAX) + " pasted fields fell outside";
+                bool dit = !alertes.empty();
+                for (const std::string& a : alertes) dit = dit && a.rfind(ecartes, 0) == 0;
+                alertes.clear();
+                return exiger(v && *v == attendu && dit, "the paste did not fill the grid's last row");
             });
     state.counters["rows"] = f->grille()->getNbLigne();
 }
 
-// A drag from the top-left cell to the bottom-right one of a 256 by 3 grid:
+// A drag from the top-left cell to the bottom-right one of a 255 by 3 grid:
 // the grid has scrolled to its end, and each timed drag event extends the
 // selection from a smaller rectangle to the whole grid.
 void glisserGrille(benchmark::State& state)
@@ -309,7 +314,7 @@ void glisserGrille(benchmark::State& state)
     souris(w, FL_RELEASE, 0, 0);
 }
 
-// A window holding 256 standards, its degree set to 5.
+// A window holding 255 standards, its degree set to 5.
 struct FenetreDegre5 : Fenetre {
     FenetreDegre5()
     {
@@ -320,7 +325,7 @@ struct FenetreDegre5 : Fenetre {
     void ajuster() { cliquer(gui->fenetre, gui->curfitBouton); }
     std::string verifierFit()
     {
-        return exiger(gui->coefficients && gui->coefficients->taille == 6
+        return exiger(gui->ajustement && gui->ajustement->coefficients.taille == 6
                           && grille()->getValeur(LIGNES_MAX, 3) != nullptr,
                       "no degree 5 fit with its error column");
     }
@@ -345,8 +350,8 @@ double valeurFichier(int ligne, int colonne) { return ligne + 0.001 * colonne; }
 
 void remplirPourFichier(Tableau* t)
 {
-    grandirA(t, LIGNES_FICHIER);
-    for (int r = 1; r <= LIGNES_FICHIER; ++r)
+    grandirA(t, LIGNES_MAX);
+    for (int r = 1; r <= LIGNES_MAX; ++r)
         for (int c = 1; c <= 3; ++c) t->setValeur(r, c, valeurFichier(r, c));
 }
 
@@ -369,8 +374,8 @@ void lireFichier(benchmark::State& state)
             [&] { choisirMenu(f->gui, "File/Read"); },
             [&] {
                 Tableau* t = f->grille();
-                double* v = t->getValeur(t->getNbLigne(), 3);
-                return exiger(v && *v == valeurFichier(t->getNbLigne(), 3), "the file was not read");
+                double* v = t->getValeur(t->getNbLigne(), 2);
+                return exiger(v && *v == valeurFichier(t->getNbLigne(), 2), "the file was not read");
             });
     state.counters["rows"] = f->grille()->getNbLigne();
 }
@@ -386,7 +391,7 @@ void sauverFichier(benchmark::State& state)
             [&] {
                 std::error_code e;
                 const auto taille = std::filesystem::file_size(cheminChoisi, e);
-                return exiger(!e && taille == 16 * (1 + 3 * LIGNES_FICHIER),
+                return exiger(!e && taille == 16 * (1 + 3 * LIGNES_MAX),
                               "the file saved does not hold every cell");
             });
 }
@@ -407,7 +412,7 @@ std::string verifierCourante(Fenetre& f, int ligne)
                   "the Down key did not reach the row expected");
 }
 
-// Down at row 255: the grid grows by its last row and scrolls to it.
+// Down at row 254: the grid grows by its last row and scrolls to it.
 void descendreGrandir(benchmark::State& state)
 {
     std::unique_ptr<Fenetre> f;
@@ -420,15 +425,16 @@ void descendreGrandir(benchmark::State& state)
             [&] { return verifierCourante(*f, LIGNES_MAX); });
 }
 
-// Down at row 256: the grid is full and stays as it is.
+// Down at row 255: the grid is full and stays as it is (its alert counted once).
 void descendreGrillePleine(benchmark::State& state)
 {
     std::unique_ptr<Fenetre> f = descendreA(LIGNES_MAX);
+    touche(f->gui->fenetre, FL_Down);    // the first press says the grid is full
     mesurer(state, [] {}, [&] { touche(f->gui->fenetre, FL_Down); },
             [&] { return verifierCourante(*f, LIGNES_MAX); });
 }
 
-// Enter on a concentration retyped in a window of 256 standards with a fit
+// Enter on a concentration retyped in a window of 255 standards with a fit
 // shown: the fit and its error column go, the plot follows the new standard.
 // The values alternate so that the range of the standards changes each time.
 void validerSaisie(benchmark::State& state)
@@ -449,7 +455,7 @@ void validerSaisie(benchmark::State& state)
             [&] { touche(w, FL_Enter, "\r"); },
             [&] {
                 double* v = f.grille()->getValeur(1, 1);
-                return exiger(v && *v == tape && !f.gui->coefficients,
+                return exiger(v && *v == tape && !f.gui->ajustement,
                               "the commit did not store the number and clear the fit");
             });
 }
@@ -464,15 +470,15 @@ void enregistrer(int interactions)
     };
     // The reference first: the others give their ratio to it.
     ajouter("redraw_empty_window", redrawFenetreVide);
-    ajouter("paste_256x5_from_row_1", collerGrille);
-    ajouter("drag_select_256x3", glisserGrille);
-    ajouter("fit_degree_5_of_256", ajusterDegre5);
+    ajouter("paste_255x5_from_row_1", collerGrille);
+    ajouter("drag_select_255x3", glisserGrille);
+    ajouter("fit_degree_5_of_255", ajusterDegre5);
     ajouter("redraw_window_with_fit", redrawAvecFit);
     ajouter("read_file_255x3", lireFichier);
     ajouter("save_file_255x3", sauverFichier);
-    ajouter("down_key_row_255_grows", descendreGrandir);
-    ajouter("down_key_row_256_full", descendreGrillePleine);
-    ajouter("commit_in_256_rows", validerSaisie);
+    ajouter("down_key_row_254_grows", descendreGrandir);
+    ajouter("down_key_row_255_full", descendreGrillePleine);
+    ajouter("commit_in_255_rows", validerSaisie);
 }
 
 // Takes --interactions=N out of the arguments before Google Benchmark reads them.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -279,6 +281,114 @@ inline int envoyerSouris(Fl_Window* f, int evenement, int x, int y, int bouton =
     Fl::e_state = evenement == FL_RELEASE ? 0 : FL_BUTTON(bouton);
     Fl::e_clicks = 0;
     return Fl::handle(evenement, f);
+}
+
+// ------------------------------------------------------------ keys and menus
+
+// The keys of a sequence: a plain character is typed as itself, a name in
+// braces is that key ("S-" Shift, "C-" Ctrl, "CS-" both).
+struct Touche {
+    int code;
+    const char* texte;
+    int etat;
+};
+
+inline const std::map<std::string, Touche>& touchesNommees()
+{
+    static const std::map<std::string, Touche> t = {
+        {"Enter", {FL_Enter, "\r", 0}},       {"S-Enter", {FL_Enter, "\r", FL_SHIFT}},
+        {"KPEnter", {FL_KP_Enter, "\r", 0}},  {"Tab", {FL_Tab, "\t", 0}},
+        {"S-Tab", {FL_Tab, "\t", FL_SHIFT}},  {"F2", {FL_F + 2, "", 0}},
+        {"Left", {FL_Left, "", 0}},           {"Right", {FL_Right, "", 0}},
+        {"Up", {FL_Up, "", 0}},               {"Down", {FL_Down, "", 0}},
+        {"Home", {FL_Home, "", 0}},           {"End", {FL_End, "", 0}},
+        {"Del", {FL_Delete, "", 0}},          {"BS", {FL_BackSpace, "\b", 0}},
+        {"C-a", {'a', "\x01", FL_CTRL}},      {"C-c", {'c', "\x03", FL_CTRL}},
+        {"C-x", {'x', "\x18", FL_CTRL}},      {"C-v", {'v', "\x16", FL_CTRL}},
+        {"C-z", {'z', "\x1a", FL_CTRL}},      {"C-y", {'y', "\x19", FL_CTRL}},
+        {"CS-z", {'z', "\x1a", FL_CTRL | FL_SHIFT}},
+        {"C-s", {'s', "\x13", FL_CTRL}},      {"C-o", {'o', "\x0f", FL_CTRL}},
+        {"C-e", {'e', "\x05", FL_CTRL}},      {"C-p", {'p', "\x10", FL_CTRL}},
+        {"Esc", {FL_Escape, "\x1b", 0}},
+    };
+    return t;
+}
+
+// Plays the keys through the toolkit's dispatch, as the X server delivers them.
+inline void jouer(Fl_Window* f, const std::string& touches)
+{
+    for (std::size_t i = 0; i < touches.size(); ++i) {
+        if (touches[i] == '{') {
+            const std::size_t fin = touches.find('}', i);
+            const Touche& t = touchesNommees().at(touches.substr(i + 1, fin - i - 1));
+            envoyerToucheFenetre(f, t.code, t.texte, t.etat);
+            i = fin;
+        } else {
+            const char texte[2] = {touches[i], '\0'};
+            envoyerToucheFenetre(f, static_cast<unsigned char>(touches[i]), texte);
+        }
+    }
+}
+
+// Chooses "Title/Item" in a menu bar with the mouse: a press on the title
+// opens the menu (which runs its own loop), a press and release on the item
+// picks it.
+struct ChoixBarre {
+    Fl_Window* fenetre;
+    int nbItems;
+    int rang;
+    bool fait = false;
+};
+
+inline void choisirItem(void* d)
+{
+    ChoixBarre* choix = static_cast<ChoixBarre*>(d);
+    // The items' window is the one shown last, the first of the toolkit's
+    // list; the bar's title shown over the bar is a window too, one line high.
+    Fl_Window* menu = Fl::first_window();
+    if (menu == nullptr || menu == choix->fenetre || menu->h() < 20 * choix->nbItems) {
+        Fl::repeat_timeout(0.02, choisirItem, d);
+        return;
+    }
+    const int x = menu->w() / 2, y = menu->h() * (2 * choix->rang + 1) / (2 * choix->nbItems);
+    envoyerSouris(menu, FL_PUSH, x, y);
+    envoyerSouris(menu, FL_RELEASE, x, y);
+    choix->fait = true;
+}
+
+inline void choisirDansLaBarre(Fl_Menu_Bar* barre, const std::string& chemin)
+{
+    const std::string titre = chemin.substr(0, chemin.find('/'));
+    const std::string item = chemin.substr(chemin.find('/') + 1);
+    // Titles sit side by side from 6 pixels in, each as wide as it measures plus 16.
+    fl_font(barre->textfont(), barre->textsize());
+    int x = barre->x() + 6;
+    const Fl_Menu_Item* sousMenu = nullptr;
+    for (const Fl_Menu_Item* m = barre->menu(); m->text; m = m->next()) {
+        const int largeur = m->measure(nullptr, barre) + 16;
+        if (titre == m->text) {
+            sousMenu = m;
+            break;
+        }
+        x += largeur;
+    }
+    ASSERT_NE(sousMenu, nullptr) << titre;
+    Fl_Window* fenetre = barre->window();
+    ChoixBarre choix{fenetre, 0, -1};
+    int rang = 0;
+    for (const Fl_Menu_Item* m = sousMenu + 1; m->text; m = m->next(), ++rang)
+        if (item == m->text) choix.rang = rang;
+    choix.nbItems = rang;
+    ASSERT_GE(choix.rang, 0) << item;
+
+    Fl::add_timeout(0.05, choisirItem, &choix);
+    envoyerSouris(fenetre, FL_PUSH, x + 10, barre->y() + barre->h() / 2);
+    Fl::remove_timeout(choisirItem, &choix);
+    envoyerSouris(fenetre, FL_RELEASE, x + 10, barre->y() + barre->h() / 2);
+    pomper();
+    ASSERT_TRUE(choix.fait) << "the menu " << titre << " did not open";
+    ASSERT_NE(barre->mvalue(), nullptr);
+    ASSERT_EQ(item, barre->mvalue()->text) << "another item was picked";
 }
 
 // ------------------------------------------------------------ grids and the evaluation window

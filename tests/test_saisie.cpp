@@ -31,49 +31,6 @@ struct Rect {
     int r1, c1, r2, c2;
 };
 
-// The keys of a sequence: a plain character is typed as itself, a name in
-// braces is that key ("S-" Shift, "C-" Ctrl, "CS-" both).
-struct Touche {
-    int code;
-    const char* texte;
-    int etat;
-};
-
-const std::map<std::string, Touche>& touchesNommees()
-{
-    static const std::map<std::string, Touche> t = {
-        {"Enter", {FL_Enter, "\r", 0}},       {"S-Enter", {FL_Enter, "\r", FL_SHIFT}},
-        {"KPEnter", {FL_KP_Enter, "\r", 0}},  {"Tab", {FL_Tab, "\t", 0}},
-        {"S-Tab", {FL_Tab, "\t", FL_SHIFT}},  {"F2", {FL_F + 2, "", 0}},
-        {"Left", {FL_Left, "", 0}},           {"Right", {FL_Right, "", 0}},
-        {"Up", {FL_Up, "", 0}},               {"Down", {FL_Down, "", 0}},
-        {"Home", {FL_Home, "", 0}},           {"End", {FL_End, "", 0}},
-        {"Del", {FL_Delete, "", 0}},          {"BS", {FL_BackSpace, "\b", 0}},
-        {"C-a", {'a', "\x01", FL_CTRL}},      {"C-c", {'c', "\x03", FL_CTRL}},
-        {"C-x", {'x', "\x18", FL_CTRL}},      {"C-v", {'v', "\x16", FL_CTRL}},
-        {"C-z", {'z', "\x1a", FL_CTRL}},      {"C-y", {'y', "\x19", FL_CTRL}},
-        {"CS-z", {'z', "\x1a", FL_CTRL | FL_SHIFT}},
-        {"C-s", {'s', "\x13", FL_CTRL}},      {"C-o", {'o', "\x0f", FL_CTRL}},
-    };
-    return t;
-}
-
-// Plays the keys through the toolkit's dispatch, as the X server delivers them.
-void jouer(Fl_Window* f, const std::string& touches)
-{
-    for (std::size_t i = 0; i < touches.size(); ++i) {
-        if (touches[i] == '{') {
-            const std::size_t fin = touches.find('}', i);
-            const Touche& t = touchesNommees().at(touches.substr(i + 1, fin - i - 1));
-            envoyerToucheFenetre(f, t.code, t.texte, t.etat);
-            i = fin;
-        } else {
-            const char texte[2] = {touches[i], '\0'};
-            envoyerToucheFenetre(f, static_cast<unsigned char>(touches[i]), texte);
-        }
-    }
-}
-
 // A press on a data cell, the grid first scrolled so that its row shows;
 // with `clics` 1 it is the second press of a double click.
 void presserCellule(Tableau* t, int r, int c, int clics = 0)
