@@ -218,7 +218,8 @@ std::string texteExact(double v)
 
 std::string raisonNonNombre(const std::string& texte)
 {
-    return "\"" + sansEspacesAutour(texte) + "\" is not a number. Type digits with \".\" or \",\" "
+    // On two lines: an alert box does not wrap its message.
+    return "\"" + sansEspacesAutour(texte) + "\" is not a number.\nType digits with \".\" or \",\" "
            "as the decimal separator, as in " + texteExact(1520.5) + " or " + texteExact(0.25) +
            ", perhaps an exponent (" + texteExact(1.5) + "e-3); Escape puts back the value.";
 }

@@ -1180,6 +1180,8 @@ bool Tableau::pretPourCommande()
     if (refusee == nullptr) return true;
     if (Fl::focus() != refusee) devenirCourante(refusee->ligne(), refusee->colonne());
     alerte(raisonNonNombre(refusee->getTexte()).c_str());
+    // The alert took the focus: the cell gets it back, for Escape or a correction.
+    if (Fl::focus() != refusee) refusee->take_focus();
     return false;
 }
 
