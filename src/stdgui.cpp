@@ -54,6 +54,9 @@ void construireMenu(StdGui* gui)
     item(24, "1/Data", transformationInverse);
     item(25, "No transformation", noTransformation);
     gui->menuBar->copy(menu);
+    // "Save as…" right below "Save".
+    gui->menuBar->insert(gui->menuBar->find_index(saveStandardFileCb) + 1, "Save as\u2026",
+                         FL_CTRL + FL_SHIFT + 's', saveAsStandardFileCb, gui);
 }
 
 // One axis dialog in its own top-level window, styled as the window wants it.
@@ -521,8 +524,9 @@ void adopterTransformation(StdGui* gui, int code)
 
 LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t)
 {
-    std::FILE* f = ouvrirFichier(chemin, "rb");
-    if (!f) return {Lecture::Inaccessible, std::nullopt};
+    bool pasUnFichier = false;
+    std::FILE* f = ouvrirEnLecture(chemin, &pasUnFichier);
+    if (!f) return {pasUnFichier ? Lecture::Refusee : Lecture::Inaccessible, std::nullopt};
     unsigned char entete[LONGUEUR_ENTETE];
     LectureStandard l = {Lecture::Refusee, std::nullopt};
     if (lireEnteteStandard(f, entete)) {
@@ -564,9 +568,9 @@ DemandeFichier demandeStandards(const StdGui* gui, bool enregistrer)
     d.nomFiltre = "Standards";
     d.motif = "*.stdcurve";
     d.extension = ".stdcurve";
-    if (enregistrer && !gui->fichier.empty()) {
+    if (!gui->fichier.empty()) {
         d.dossier = dossierDe(gui->fichier);
-        d.nomPropose = fl_filename_name(gui->fichier.c_str());
+        if (enregistrer) d.nomPropose = fl_filename_name(gui->fichier.c_str());
     }
     return d;
 }
@@ -607,6 +611,12 @@ bool sauverFichierStandard(StdGui* gui, const std::string& chemin)
 
 bool enregistrerStandards(StdGui* gui)
 {
+    if (gui->fichier.empty()) return enregistrerStandardsSous(gui);
+    return sauverFichierStandard(gui, gui->fichier);
+}
+
+bool enregistrerStandardsSous(StdGui* gui)
+{
     return sauverFichierStandard(gui, choisirFichier(demandeStandards(gui, true)));
 }
 
@@ -621,6 +631,11 @@ void readStandardFileCb(Fl_Widget*, void* data)
 void saveStandardFileCb(Fl_Widget*, void* data)
 {
     enregistrerStandards(static_cast<StdGui*>(data));
+}
+
+void saveAsStandardFileCb(Fl_Widget*, void* data)
+{
+    enregistrerStandardsSous(static_cast<StdGui*>(data));
 }
 
 // ------------------------------------------------------------ the command line
@@ -643,7 +658,7 @@ int prendreFichier(int, char** argv, int& i)
 
 bool ouvrable(const std::string& chemin)
 {
-    std::FILE* f = ouvrirFichier(chemin, "rb");
+    std::FILE* f = ouvrirEnLecture(chemin);
     if (!f) return false;
     std::fclose(f);
     return true;
@@ -667,13 +682,14 @@ std::string lireLigneDeCommande(int argc, char** argv)
 
 void ouvrirFichierNomme(StdGui* gui, const std::string& chemin)
 {
+    // Read or not, its folder is where the user works: the dialogs open there.
+    retenirDossierDeDepart(chemin);
     if (!ouvrable(chemin)) {
         alerte("FILE ERROR");
         return;
     }
     if (estFichierData(chemin)) {
         // Unknowns need a fit first; the dialogs will open where they are.
-        retenirDossier(chemin);
         alerte("Read the standards and fit them, then read these unknowns in the evaluation window.");
         return;
     }

@@ -300,14 +300,14 @@ TEST(FichierStandard, ReadingEmptiesTheGridGrowsRowsAndDropsImpossibleCells)
     ASSERT_EQ(t->getNbLigne(), 20);
     EXPECT_EQ(t->getNbColonne(), 3);
     EXPECT_EQ(*t->getValeur(2, 1), 7.0) << "the later record for a cell wins";
-    EXPECT_EQ(*t->getValeur(15, 3), 6.0);
+    EXPECT_EQ(t->getValeur(15, 3), nullptr) << "the errors column is the fit's, not the file's";
     EXPECT_EQ(*t->getValeur(20, 1), 20.0);
     EXPECT_EQ(t->getValeur(9, 1), nullptr) << "emptied before the file came in";
     EXPECT_EQ(t->trouverEnfant(20, 0)->getTexte(), "20");
     EXPECT_FALSE(t->trouverCellule(20, 3)->isEditable()) << "new rows keep the column read-only";
     int remplies = 0;
     for (const std::string& s : contenu(t)) remplies += !s.empty();
-    EXPECT_EQ(remplies, 3);
+    EXPECT_EQ(remplies, 2);
 }
 
 namespace {
@@ -1056,7 +1056,7 @@ TEST(DisquePlein, ASaveThatFindsNoRoomKeepsTheOldFile)
             if (c.autreUtilisateur) return sauverSansPrivilege(chemin, gui->tableau) == Sauve;
             DialoguesSimules dialogues;
             dialogues.chemins = {chemin};
-            saveStandardFileCb(nullptr, gui.gui);
+            saveAsStandardFileCb(nullptr, gui.gui);
             if (dialogues.alertes.empty()) return true;
             EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
             return false;
