@@ -85,6 +85,7 @@ private:
 // tooltips are no such window.
 Fl_Window* fenetreConcernee()
 {
+    if (Fl_Window* modale = Fl::modal(); modale && !modale->override()) return modale;
     for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
         if (w->shown() && w->visible() && !w->override() && !w->parent()) return w;
     return nullptr;
