@@ -184,7 +184,9 @@ int boite(const char* icone, const char* texte, const char* const boutons[3])
 
     int X, Y, W, H;
     if (Fl_Window* concernee = fenetreConcernee()) {
-        const int cx = concernee->x() + concernee->w() / 2, cy = concernee->y() + concernee->h() / 2;
+        int fx, fy;
+        positionALEcran(concernee, fx, fy);
+        const int cx = fx + concernee->w() / 2, cy = fy + concernee->h() / 2;
         Fl::screen_work_area(X, Y, W, H, cx, cy);
         X = std::max(X, std::min(cx - largeur / 2, X + W - largeur));
         Y = std::max(Y, std::min(cy - hauteur / 2, Y + H - hauteur));

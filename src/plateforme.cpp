@@ -16,6 +16,7 @@
 #else
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Pixmap.H>
+#include <FL/x.H>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -39,6 +40,12 @@ void appliquerIcone(Fl_Window* fenetre)
     // program's module handle in fl_display and registers the icon with the
     // window class when the first window is shown.
     fenetre->icon(LoadIconA(fl_display, MAKEINTRESOURCEA(1)));
+}
+
+void positionALEcran(Fl_Window* fenetre, int& x, int& y)
+{
+    x = fenetre->x();
+    y = fenetre->y();
 }
 
 void copierPressePapiers(const std::string& texte)
@@ -138,6 +145,16 @@ void appliquerIcone(Fl_Window* fenetre)
     Fl_Pixmap dessin(icone_xpm);
     Fl_RGB_Image image(&dessin, FL_WHITE);
     fenetre->icon(&image);    // the window keeps its own copy
+}
+
+void positionALEcran(Fl_Window* fenetre, int& x, int& y)
+{
+    x = fenetre->x();
+    y = fenetre->y();
+    if (!fenetre->shown()) return;
+    Window enfant;
+    XTranslateCoordinates(fl_display, fl_xid(fenetre), RootWindow(fl_display, fl_screen), 0, 0, &x, &y,
+                          &enfant);
 }
 
 void copierPressePapiers(const std::string& texte)

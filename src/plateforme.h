@@ -16,6 +16,11 @@ class Fl_Window;
 // Windows).
 void appliquerIcone(Fl_Window* fenetre);
 
+// Where a shown window's top-left corner stands on the screen, as the display
+// has it now: on X11 the toolkit's own record can differ from it (a window
+// it moved clear of the screen's edge, without a window manager to say so).
+void positionALEcran(Fl_Window* fenetre, int& x, int& y);
+
 // Replaces the system clipboard's contents (the CLIPBOARD selection on X11,
 // the one that "Paste" menus read) with exactly that text, as plain text.
 void copierPressePapiers(const std::string& texte);
