@@ -287,3 +287,65 @@ TEST(ChooserDeLaBoiteAOutils, ANameTypedIsSavedInTheFolderShown)
     allerDans(avant);
 }
 #endif
+
+#ifndef _WIN32
+namespace {
+
+// What the user met in the toolkit's Read dialog: its folder, the name it
+// offered, and whether Enter left it open.
+struct LectureVue {
+    bool vu = false, resteOuvert = false;
+    std::string dossier, nom;
+};
+LectureVue lecture;
+
+// The first time the chooser shows, reads what it offers and presses Enter;
+// the next time it is still shown, cancels it.
+void entreeDansLeChooser(void*)
+{
+    Fl::repeat_timeout(0.05, entreeDansLeChooser);
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+        if (!w->shown() || !w->user_data()) continue;
+        Fl_File_Chooser* fc = static_cast<Fl_File_Chooser*>(w->user_data());
+        if (!lecture.vu) {
+            lecture.vu = true;
+            lecture.dossier = fc->directory() ? fc->directory() : "";
+            lecture.nom = fc->value() ? fc->value() : "";
+            envoyerToucheFenetre(w, FL_Enter, "\r");
+        } else {
+            lecture.resteOuvert = true;
+            fc->value("");
+            fc->hide();
+        }
+        return;
+    }
+}
+
+} // namespace
+
+// Where GTK is missing, the toolkit's own Read dialog opens in the folder of
+// the window's file with no file chosen: Enter there reads nothing, and the
+// window keeps its file and standards.
+TEST(ChooserDeLaBoiteAOutils, EnterInTheReadDialogReadsNothing)
+{
+    Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
+    DossierTemporaire dossier;
+    ecrireOctets(dossier / "aaa.stdcurve", enteteStandard);
+    ecrireOctets(dossier / "plate.stdcurve", enteteStandard);
+    FenetreStandards gui;
+    gui->fichier = dossier / "plate.stdcurve";
+    gui->tableau->setValeur(1, 1, 3);
+    lecture = LectureVue();
+    Fl::add_timeout(0.05, entreeDansLeChooser);
+    readStandardFileCb(nullptr, gui.gui);
+    Fl::remove_timeout(entreeDansLeChooser);
+
+    ASSERT_TRUE(lecture.vu);
+    EXPECT_EQ(lecture.dossier, dossier.chemin);
+    EXPECT_TRUE(lecture.nom.empty() || lecture.nom.back() == '/') << "preselected: " << lecture.nom;
+    EXPECT_TRUE(lecture.resteOuvert) << "Enter chose a file";
+    EXPECT_EQ(gui->fichier, dossier / "plate.stdcurve");
+    ASSERT_NE(gui->tableau->getValeur(1, 1), nullptr);
+    EXPECT_EQ(*gui->tableau->getValeur(1, 1), 3);
+}
+#endif
