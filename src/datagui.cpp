@@ -102,10 +102,13 @@ DataGui::DataGui()
     article(menu[12], "Copy", copyDataCb, FL_CTRL + 'c');
     article(menu[13], "Paste", pasteDataCb, FL_CTRL + 'v', FL_MENU_DIVIDER);
     article(menu[14], "Select all", selectAllDataCb, FL_CTRL + 'a');
-    menuBar->copy(menu);
     // "Save as…" right below "Save".
-    menuBar->insert(menuBar->find_index(saveDataFileCb) + 1, "Save as\u2026", FL_CTRL + FL_SHIFT + 's',
-                    saveAsDataFileCb, this);
+    std::vector<Fl_Menu_Item> articles(std::begin(menu), std::end(menu));
+    const auto enregistrer = std::find_if(articles.begin(), articles.end(), [](const Fl_Menu_Item& m) {
+        return m.callback_ == saveDataFileCb;
+    });
+    articles.insert(enregistrer + 1, {"Save as\u2026", FL_CTRL + FL_SHIFT + 's', saveAsDataFileCb, this, 0, 0, 0, 0, 0});
+    menuBar->copy(articles.data());
 
     tableau->addColonne(2);
     tableau->addLigne(10);

@@ -10,6 +10,7 @@
 
 #include <FL/filename.H>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -53,10 +54,13 @@ void construireMenu(StdGui* gui)
     item(23, "Ln", transformationLn);
     item(24, "1/Data", transformationInverse);
     item(25, "No transformation", noTransformation);
-    gui->menuBar->copy(menu);
     // "Save as…" right below "Save".
-    gui->menuBar->insert(gui->menuBar->find_index(saveStandardFileCb) + 1, "Save as\u2026",
-                         FL_CTRL + FL_SHIFT + 's', saveAsStandardFileCb, gui);
+    std::vector<Fl_Menu_Item> articles(std::begin(menu), std::end(menu));
+    const auto enregistrer = std::find_if(articles.begin(), articles.end(), [](const Fl_Menu_Item& m) {
+        return m.callback_ == saveStandardFileCb;
+    });
+    articles.insert(enregistrer + 1, {"Save as\u2026", FL_CTRL + FL_SHIFT + 's', saveAsStandardFileCb, gui, 0, 0, 0, 0, 0});
+    gui->menuBar->copy(articles.data());
 }
 
 // One axis dialog in its own top-level window, styled as the window wants it.
