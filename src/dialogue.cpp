@@ -103,110 +103,144 @@ std::string texteDeLabel(const char* texte)
     return label;
 }
 
-// What the box answers: the button pressed, 0, 1 or 2; -1 for Escape, -2
-// for the window manager's close button.
-int reponseBoite;
-
+// The box's answer, kept in its window's user data: the button pressed, 0,
+// 1 or 2; -1 for Escape, -2 for the window manager's close button.
 void boutonBoite(Fl_Widget* bouton, long numero)
 {
-    reponseBoite = static_cast<int>(numero);
+    *static_cast<int*>(bouton->window()->user_data()) = static_cast<int>(numero);
     bouton->window()->hide();
 }
 
-void fermetureBoite(Fl_Widget* fenetre, void*)
+void fermetureBoite(Fl_Widget* fenetre, void* reponse)
 {
     const bool echap = (Fl::event() == FL_KEYBOARD || Fl::event() == FL_SHORTCUT)
                        && Fl::event_key() == FL_Escape;
-    reponseBoite = echap ? -1 : -2;
+    *static_cast<int*>(reponse) = echap ? -1 : -2;
     fenetre->hide();
 }
 
-// A modal box laid out as the toolkit's own (fl_choice): an icon, the text,
-// and from the right the buttons `boutons[0]`, `boutons[1]` (the one Return
-// presses, which has the focus) and `boutons[2]`, each optional. It stands
-// centred over the window it concerns, inside that window's screen; with no
-// window, in the middle of the screen.
-int boite(const char* icone, const char* texte, const char* const boutons[3])
+constexpr int BORDURE = 10, ICONE = 50;
+
+// The sizes of a box as the toolkit's own lays them out: the text at least
+// 340 by 30, each button its label and a margin (more for the one Return
+// presses), the whole as wide as the widest of the two rows.
+struct Mesures {
+    int largeurTexte, hauteurTexte;
+    int largeurs[3] = {0, 0, 0};
+    int hauteurBoutons = 25;
+    int largeur, hauteur;
+};
+
+Mesures mesurer(const std::string& label, const char* const boutons[3])
 {
-    const int bordure = 10, tailleIcone = 50;
-    const std::string label = texteDeLabel(texte);
+    Mesures m;
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
-    int lm = 0, hm = 0;
-    fl_measure(label.c_str(), lm, hm);
-    lm = std::max(lm + 10, 340);
-    hm = std::max(hm + 10, 30);
-    int largeurs[3] = {0, 0, 0}, hauteurBoutons = 25, total = 0;
+    int l = 0, h = 0;
+    fl_measure(label.c_str(), l, h);
+    int total = 0;
     for (int i = 0; i < 3; ++i) {
         if (!boutons[i]) continue;
-        int l = 0, h = 0;
-        fl_measure(boutons[i], l, h);
-        largeurs[i] = l + 30 + (i == 1 ? 20 : 0);
-        hauteurBoutons = std::max(hauteurBoutons, h + 10);
-        total += largeurs[i];
+        int lb = 0, hb = 0;
+        fl_measure(boutons[i], lb, hb);
+        m.largeurs[i] = lb + 30 + (i == 1 ? 20 : 0);
+        m.hauteurBoutons = std::max(m.hauteurBoutons, hb + 10);
+        total += m.largeurs[i];
     }
-    const int contenu = std::max(lm + bordure + tailleIcone, total - bordure);
-    const int largeur = contenu + 2 * bordure;
-    const int hauteur = hauteurBoutons + 3 * bordure + hm;
+    const int contenu = std::max(std::max(l + 10, 340) + BORDURE + ICONE, total - BORDURE);
+    m.largeurTexte = contenu - BORDURE - ICONE;
+    m.hauteurTexte = std::max(h + 10, 30);
+    m.largeur = contenu + 2 * BORDURE;
+    m.hauteur = m.hauteurBoutons + 3 * BORDURE + m.hauteurTexte;
+    return m;
+}
 
-    Fl_Group* groupe = Fl_Group::current();
-    Fl_Group::current(nullptr);
-    // The window first: it is destroyed last, after the boxes declared
-    // below, and deletes the buttons with itself.
-    Fl_Window fenetre(largeur, hauteur);
-    Fl_Box symbole(bordure, bordure, tailleIcone, tailleIcone, icone);
-    symbole.box(FL_THIN_UP_BOX);
-    symbole.labelfont(FL_TIMES_BOLD);
-    symbole.labelsize(tailleIcone - 10);
-    symbole.color(FL_WHITE);
-    symbole.labelcolor(FL_BLUE);
-    Fl_Box message(2 * bordure + tailleIcone, bordure, contenu - bordure - tailleIcone, hm);
-    message.copy_label(label.c_str());
-    message.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-    message.labelfont(FL_HELVETICA);
-    message.labelsize(FL_NORMAL_SIZE);
-    // Created left to right, so that Tab goes the way the eye reads.
-    Fl_Button* crees[3] = {nullptr, nullptr, nullptr};
-    int x = largeur;
-    for (int i = 0; i < 3; ++i) x -= largeurs[i];
+// The buttons, from the right `boutons[0]`, `boutons[1]` (an Fl_Return_Button)
+// and `boutons[2]`, created left to right so that Tab goes the way the eye
+// reads; the one Return presses is given back.
+Fl_Button* ajouterBoutons(const Mesures& m, const char* const boutons[3])
+{
+    Fl_Button* retour = nullptr;
+    int x = m.largeur;
+    for (int i = 0; i < 3; ++i) x -= m.largeurs[i];
+    const int y = m.hauteur - BORDURE - m.hauteurBoutons;
     for (int i = 2; i >= 0; --i) {
         if (!boutons[i]) continue;
-        const int y = hauteur - bordure - hauteurBoutons;
-        crees[i] = i == 1 ? new Fl_Return_Button(x, y, largeurs[i] - bordure, hauteurBoutons, boutons[i])
-                          : new Fl_Button(x, y, largeurs[i] - bordure, hauteurBoutons, boutons[i]);
-        crees[i]->align(FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-        crees[i]->callback(boutonBoite, i);
-        x += largeurs[i];
+        const int l = m.largeurs[i] - BORDURE;
+        Fl_Button* b = i == 1 ? new Fl_Return_Button(x, y, l, m.hauteurBoutons, boutons[i])
+                              : new Fl_Button(x, y, l, m.hauteurBoutons, boutons[i]);
+        b->align(FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+        b->callback(boutonBoite, i);
+        if (i == 1) retour = b;
+        x += m.largeurs[i];
     }
-    fenetre.end();
-    fenetre.callback(fermetureBoite);
-    fenetre.set_modal();
-    Fl_Group::current(groupe);
+    return retour;
+}
 
+// Centred over the window the box concerns, kept inside that window's
+// screen; with no window, in the middle of the screen.
+void placer(Fl_Window* boite)
+{
     int X, Y, W, H;
     if (Fl_Window* concernee = fenetreConcernee()) {
         int fx, fy;
         positionALEcran(concernee, fx, fy);
         const int cx = fx + concernee->w() / 2, cy = fy + concernee->h() / 2;
         Fl::screen_work_area(X, Y, W, H, cx, cy);
-        X = std::max(X, std::min(cx - largeur / 2, X + W - largeur));
-        Y = std::max(Y, std::min(cy - hauteur / 2, Y + H - hauteur));
+        X = std::max(X, std::min(cx - boite->w() / 2, X + W - boite->w()));
+        Y = std::max(Y, std::min(cy - boite->h() / 2, Y + H - boite->h()));
     } else {
         Fl::screen_work_area(X, Y, W, H);
-        X += (W - largeur) / 2;
-        Y += (H - hauteur) / 2;
+        X += (W - boite->w()) / 2;
+        Y += (H - boite->h()) / 2;
     }
-    fenetre.position(X, Y);
-    if (crees[1]) crees[1]->take_focus();
+    boite->position(X, Y);
+}
 
+// Shows the modal box and waits for its answer.
+int attendreReponse(Fl_Window* boite, const int& reponse)
+{
     Fl::pushed(nullptr);    // a drag in progress stops here
     // A popup menu's grab would keep every event from the box.
     Fl_Window* saisie = Fl::grab();
     if (saisie) Fl::grab(nullptr);
-    reponseBoite = -2;
-    fenetre.show();
-    while (fenetre.shown()) Fl::wait();
+    boite->show();
+    while (boite->shown()) Fl::wait();
     if (saisie) Fl::grab(saisie);
-    return reponseBoite;    // the window goes last, with its buttons
+    return reponse;
+}
+
+// A modal box laid out as the toolkit's own (fl_choice): an icon, the text
+// and up to three buttons, the middle one taking Return and the focus;
+// centred over the window it concerns. Gives the box's answer.
+int boite(const char* icone, const char* texte, const char* const boutons[3])
+{
+    const std::string label = texteDeLabel(texte);
+    const Mesures m = mesurer(label, boutons);
+    int reponse = -2;
+    Fl_Group* groupe = Fl_Group::current();
+    Fl_Group::current(nullptr);
+    // The window first: it is destroyed last, after the boxes declared
+    // below, and deletes the buttons with itself.
+    Fl_Window fenetre(m.largeur, m.hauteur);
+    Fl_Box symbole(BORDURE, BORDURE, ICONE, ICONE, icone);
+    symbole.box(FL_THIN_UP_BOX);
+    symbole.labelfont(FL_TIMES_BOLD);
+    symbole.labelsize(ICONE - 10);
+    symbole.color(FL_WHITE);
+    symbole.labelcolor(FL_BLUE);
+    Fl_Box message(2 * BORDURE + ICONE, BORDURE, m.largeurTexte, m.hauteurTexte);
+    message.copy_label(label.c_str());
+    message.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    message.labelfont(FL_HELVETICA);
+    message.labelsize(FL_NORMAL_SIZE);
+    Fl_Button* retour = ajouterBoutons(m, boutons);
+    fenetre.end();
+    fenetre.callback(fermetureBoite, &reponse);
+    fenetre.set_modal();
+    Fl_Group::current(groupe);
+    placer(&fenetre);
+    if (retour) retour->take_focus();
+    return attendreReponse(&fenetre, reponse);
 }
 
 } // namespace
