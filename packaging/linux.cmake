@@ -4,7 +4,11 @@
 include(GNUInstallDirs)
 
 set(STDCURVE_ID org.stdcurve.StdCurve)
-set(STDCURVE_CONTACT "The stdcurve developers <maintainers@stdcurve.org>")
+# Whoever builds the package maintains it: -DSTDCURVE_MAINTAINER="Name <address>".
+# The default's domain is reserved for examples (RFC 2606) and reaches nobody.
+set(STDCURVE_MAINTAINER "stdcurve package builder <stdcurve@example.org>" CACHE STRING
+    "The Debian package's Maintainer: the name and address of whoever builds and distributes it")
+set(STDCURVE_CONTACT ${STDCURVE_MAINTAINER})
 set(paquetSource ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 set(paquetBinaire ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 

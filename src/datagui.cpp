@@ -102,7 +102,13 @@ DataGui::DataGui()
     article(menu[12], "Copy", copyDataCb, FL_CTRL + 'c');
     article(menu[13], "Paste", pasteDataCb, FL_CTRL + 'v', FL_MENU_DIVIDER);
     article(menu[14], "Select all", selectAllDataCb, FL_CTRL + 'a');
-    menuBar->copy(menu);
+    // "Save as…" right below "Save".
+    std::vector<Fl_Menu_Item> articles(std::begin(menu), std::end(menu));
+    const auto enregistrer = std::find_if(articles.begin(), articles.end(), [](const Fl_Menu_Item& m) {
+        return m.callback_ == saveDataFileCb;
+    });
+    articles.insert(enregistrer + 1, {"Save as\u2026", FL_CTRL + FL_SHIFT + 's', saveAsDataFileCb, this, 0, 0, 0, 0, 0});
+    menuBar->copy(articles.data());
 
     tableau->addColonne(2);
     tableau->addLigne(10);
@@ -282,8 +288,9 @@ int colonneTraduite(int colonne, int kindFichier, int kindGrille)
 
 LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrille)
 {
-    std::FILE* f = ouvrirFichier(chemin, "rb");
-    if (!f) return {Lecture::Inaccessible, std::nullopt};
+    bool pasUnFichier = false;
+    std::FILE* f = ouvrirEnLecture(chemin, &pasUnFichier);
+    if (!f) return {pasUnFichier ? Lecture::Refusee : Lecture::Inaccessible, std::nullopt};
     LectureData l = {Lecture::Refusee, std::nullopt};
     if (lireEntete(f, magieData, LONGUEUR_MAGIE, LONGUEUR_MAGIE)) {
         viderCellules(t);
@@ -309,7 +316,7 @@ Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind)
 
 bool estFichierData(const std::string& chemin)
 {
-    std::FILE* f = ouvrirFichier(chemin, "rb");
+    std::FILE* f = ouvrirEnLecture(chemin);
     if (!f) return false;
     const bool data = lireEntete(f, magieData, LONGUEUR_MAGIE, LONGUEUR_MAGIE);
     std::fclose(f);
@@ -337,9 +344,9 @@ DemandeFichier demandeData(const DataGui* d, bool enregistrer)
     demande.nomFiltre = "Unknowns";
     demande.motif = "*.unknowns";
     demande.extension = ".unknowns";
-    if (enregistrer && !d->fichier.empty()) {
+    if (!d->fichier.empty()) {
         demande.dossier = dossierDe(d->fichier);
-        demande.nomPropose = fl_filename_name(d->fichier.c_str());
+        if (enregistrer) demande.nomPropose = fl_filename_name(d->fichier.c_str());
     }
     return demande;
 }
@@ -375,6 +382,12 @@ bool sauverFichierData(DataGui* d, const std::string& chemin)
 
 bool enregistrerInconnus(DataGui* d)
 {
+    if (d->fichier.empty()) return enregistrerInconnusSous(d);
+    return sauverFichierData(d, d->fichier);
+}
+
+bool enregistrerInconnusSous(DataGui* d)
+{
     return sauverFichierData(d, choisirFichier(demandeData(d, true)));
 }
 
@@ -389,4 +402,9 @@ void readDataFileCb(Fl_Widget*, void* data)
 void saveDataFileCb(Fl_Widget*, void* data)
 {
     enregistrerInconnus(static_cast<DataGui*>(data));
+}
+
+void saveAsDataFileCb(Fl_Widget*, void* data)
+{
+    enregistrerInconnusSous(static_cast<DataGui*>(data));
 }

@@ -85,8 +85,8 @@ LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrill
 Sauvegarde ecrireFichierData(const std::string& chemin, Tableau* t, int kind);
 // True when the file starts with the data file's magic.
 bool estFichierData(const std::string& chemin);
-// What the file dialogs of "Read" and "Save" ask for: their title, the
-// unknowns' type, and for a save the window's file, folder and name.
+// What the file dialogs of "Read" and "Save as" ask for: their title, the
+// unknowns' type, the folder of the window's file, and for a save its name.
 DemandeFichier demandeData(const DataGui* d, bool enregistrer);
 // What "Read" and "Save" do with the chosen path; empty when cancelled. After
 // a read or a save the window names the file in its title.
@@ -95,10 +95,14 @@ DemandeFichier demandeData(const DataGui* d, bool enregistrer);
 // Saving gives true when the file was written.
 void ouvrirFichierData(DataGui* d, const std::string& chemin);
 bool sauverFichierData(DataGui* d, const std::string& chemin);
-// File, Save: asks for a path and saves there; true when written.
+// File, Save (Ctrl+S): writes the window's file at once when it has one,
+// else asks as "Save as" does; File, Save as… (Ctrl+Shift+S) asks for a path
+// and saves there. True when written.
 bool enregistrerInconnus(DataGui* d);
+bool enregistrerInconnusSous(DataGui* d);
 // File, Read: asks first about unsaved unknowns, then for a file to read.
 void readDataFileCb(Fl_Widget* w, void* data);
 void saveDataFileCb(Fl_Widget* w, void* data);
+void saveAsDataFileCb(Fl_Widget* w, void* data);
 
 #endif

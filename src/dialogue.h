@@ -1,6 +1,8 @@
 // What waits for a person: the alert box, a yes-or-no question, the question
 // before unsaved changes are lost, and the file chooser. Each goes through a
-// replaceable function, so that tests can answer in the user's place.
+// replaceable function, so that tests can answer in the user's place. Alerts
+// and questions stand centred over the window they concern: the modal one if
+// any, else the one that last got an event.
 #ifndef DIALOGUE_H
 #define DIALOGUE_H
 
@@ -29,8 +31,9 @@ struct DemandeFichier {
     std::string nomFiltre;       // "Standards", the name of the filter
     std::string motif;           // "*.stdcurve", the filter's pattern
     std::string extension;       // ".stdcurve": added to a name saved without any
-    // Where the dialog opens; empty: the folder of the last file read or
-    // saved in this run, else the user's documents folder.
+    // Where the dialog opens, the folder of the window's file; empty (or no
+    // longer a folder): the folder of the last file read or saved in this
+    // run, else that of the file named at start, else the user's documents.
     std::string dossier;
     std::string nomPropose;      // the name a save proposes, without its folder
 };
@@ -41,15 +44,20 @@ struct DemandeFichier {
 std::string choisirFichier(DemandeFichier demande);
 
 // The file a window has just read or saved: the dialogs of this run open in
-// its folder from now on.
+// its folder from now on, where no window's file says otherwise.
 void retenirDossier(const std::string& chemin);
+// The file named at start, whether it was read or not: until a file is read
+// or saved, the dialogs of a window without a file open in its folder.
+void retenirDossierDeDepart(const std::string& chemin);
 
 // The folder of a path as the file chooser gives it; empty for a bare name.
 std::string dossierDe(const std::string& chemin);
 
-// The toolkit's dialogs, which alerte, confirmer and choisirFichier use by
-// default: fl_alert, fl_choice and the platform's own file chooser
-// (Fl_Native_File_Chooser) with its overwrite confirmation.
+// The real dialogs, which alerte, confirmer and choisirFichier use by
+// default: a message box laid out as the toolkit's (fl_alert, fl_choice),
+// with Return on the middle button and Escape as Cancel, and the platform's
+// own file chooser (Fl_Native_File_Chooser) with its overwrite confirmation,
+// whose Open dialog preselects no file.
 void alerteBoite(const char* message);
 bool confirmerBoite(const std::string& question, const char* accepter);
 ReponseAbandon demanderAbandonBoite(const char* question);

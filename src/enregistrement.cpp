@@ -118,16 +118,35 @@ void signalerSauvegarde(const Sauvegarde& s)
 // attributes and no other name shares the old one; otherwise the existing
 // file is rewritten in place, so that a colleague's group-writable file, a
 // hard link, a file shared through an access control list or one in a folder
-// where the user may not create files stays the file it was.
+// where the user may not create files stays the file it was. Only a regular
+// file is ever written: a FIFO, a device, a socket or a folder of that name
+// is refused, without waiting on it.
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
+
+namespace {
+
+int reserverParLeSysteme(int fd, off_t longueur)
+{
+#ifdef __linux__
+    return fallocate(fd, 0, 0, longueur) == 0 ? 0 : errno;
+#else
+    return posix_fallocate(fd, 0, longueur);
+#endif
+}
+
+} // namespace
+
+int (*fonctionReservation)(int fd, off_t longueur) = reserverParLeSysteme;
 
 namespace {
 
@@ -139,20 +158,41 @@ std::string dossierDe(const std::string& chemin)
     return barre == std::string::npos ? std::string() : chemin.substr(0, barre + 1);
 }
 
+// Whether the kernel would let this process follow the link, as it decides
+// where links are protected (fs.protected_symlinks, on in Debian): a link in
+// a sticky folder that everyone may write is followed only by its owner, or
+// when it belongs to the folder's owner. Another user could otherwise plant a
+// link in /tmp under the name a colleague saves to, and make that save write
+// the colleague's own files. Decided here whatever the setting, since the
+// save resolves links itself and the kernel never sees them followed.
+bool lienSuivable(const std::string& lien, const struct stat& etatLien)
+{
+    const std::string dossier = dossierDe(lien);
+    struct stat etatDossier;
+    if (stat(dossier.empty() ? "." : dossier.c_str(), &etatDossier) != 0) return false;
+    const mode_t partage = S_ISVTX | S_IWOTH;
+    return (etatDossier.st_mode & partage) != partage || etatLien.st_uid == geteuid()
+           || etatLien.st_uid == etatDossier.st_uid;
+}
+
 // The file a chain of symbolic links ends at, even one that does not exist
 // yet: a link made ahead for a new file gets that file, not a replaced link.
-std::string cheminCible(std::string chemin)
+// False when a link of the chain is one the kernel would not follow; a loop
+// ends on a link, which the save then refuses.
+bool cheminCible(std::string chemin, std::string& cible)
 {
     for (int saut = 0; saut < SAUTS_MAX; ++saut) {
         struct stat etat;
-        if (lstat(chemin.c_str(), &etat) != 0 || !S_ISLNK(etat.st_mode)) return chemin;
+        if (lstat(chemin.c_str(), &etat) != 0 || !S_ISLNK(etat.st_mode)) break;
+        if (!lienSuivable(chemin, etat)) return false;
         char lien[PATH_MAX];
         const ssize_t n = readlink(chemin.c_str(), lien, sizeof lien);
-        if (n < 0 || n == static_cast<ssize_t>(sizeof lien)) return chemin;
+        if (n <= 0 || n == static_cast<ssize_t>(sizeof lien)) break;
         const std::string suite(lien, static_cast<std::size_t>(n));
         chemin = suite[0] == '/' ? suite : dossierDe(chemin) + suite;
     }
-    return chemin;    // a loop: still a link, which the save refuses
+    cible = chemin;
+    return true;
 }
 
 bool ecrireTout(int fd, const std::vector<unsigned char>& octets)
@@ -173,13 +213,55 @@ bool ecrireEtFermer(int fd, const std::vector<unsigned char>& octets)
     return close(fd) == 0 && ecrit;
 }
 
+// `longueur` zero bytes written at `debut`.
+bool ecrireZeros(int fd, off_t debut, off_t longueur)
+{
+    const std::vector<unsigned char> zeros(64 * 1024, 0);
+    while (longueur > 0) {
+        const std::size_t morceau = static_cast<std::size_t>(
+            std::min<off_t>(longueur, static_cast<off_t>(zeros.size())));
+        const ssize_t n = pwrite(fd, zeros.data(), morceau, debut);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        debut += n;
+        longueur -= n;
+    }
+    return true;
+}
+
+// The reservation of a file system that has none (NFS version 3, many FUSE
+// file systems): the room is taken by writing, without changing a byte the
+// file holds. Past its end it gets zeros up to the new length; within it,
+// each block that reads as zero, a hole maybe, gets its zero written again,
+// as the C library's emulation does (which a descriptor that may only write
+// cannot do: there, only the end is reserved). The writes are synced, since
+// a file system that caches them reports a full disk only then.
+bool reserverEnEcrivant(int fd, bool lisible, const struct stat& avant, off_t longueur)
+{
+    const off_t bloc = avant.st_blksize > 0 ? avant.st_blksize : 4096;
+    const off_t dedans = std::min(avant.st_size, longueur);
+    for (off_t o = 0; lisible && o < dedans; o += bloc) {
+        unsigned char octet = 0;
+        const ssize_t lu = pread(fd, &octet, 1, o);
+        if (lu < 0) return false;
+        if (lu == 1 && octet != 0) continue;
+        octet = 0;
+        if (pwrite(fd, &octet, 1, o) != 1) return false;
+    }
+    return ecrireZeros(fd, avant.st_size, longueur - dedans) && fdatasync(fd) == 0;
+}
+
 // Makes sure the disk holds room for `longueur` bytes before a byte of the
 // file changes. A reservation that fails part way gives back the length it added.
-bool reserver(int fd, off_t longueur)
+bool reserver(int fd, bool lisible, off_t longueur)
 {
     struct stat avant;
     if (fstat(fd, &avant) != 0) return false;
-    if (longueur == 0 || posix_fallocate(fd, 0, longueur) == 0) return true;
+    if (longueur == 0) return true;
+    const int erreur = fonctionReservation(fd, longueur);
+    if (erreur == 0) return true;
+    if ((erreur == EOPNOTSUPP || erreur == ENOSYS) && reserverEnEcrivant(fd, lisible, avant, longueur))
+        return true;
     struct stat apres;
     if (fstat(fd, &apres) == 0 && apres.st_size > avant.st_size) {
         if (ftruncate(fd, avant.st_size) != 0) return false;
@@ -187,16 +269,38 @@ bool reserver(int fd, off_t longueur)
     return false;
 }
 
+// Opens the existing file to write over it: for reading too where the user
+// may (a reservation by writing reads what it keeps), never through a link
+// and never waiting (a FIFO put in its place since), and only while it is
+// still the regular file that was looked at.
+int ouvrirExistant(const std::string& cible, const struct stat& ancien, bool& lisible)
+{
+    const int drapeaux = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(cible.c_str(), O_RDWR | drapeaux);
+    lisible = fd >= 0;
+    if (fd < 0 && errno == EACCES) fd = open(cible.c_str(), O_WRONLY | drapeaux);
+    if (fd < 0) return -1;
+    struct stat etat;
+    if (fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode) || etat.st_dev != ancien.st_dev
+        || etat.st_ino != ancien.st_ino || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Writes over the existing file without truncating it first: the new length
 // is reserved, the old bytes overwritten, then the file is cut to the new
 // length. Its inode, and with it its owner, group, mode, attributes and other
 // names, stay what they were; a full disk leaves its old content whole.
-bool ecrireSurPlace(const std::string& cible, const std::vector<unsigned char>& octets)
+bool ecrireSurPlace(const std::string& cible, const struct stat& ancien,
+                    const std::vector<unsigned char>& octets)
 {
-    const int fd = open(cible.c_str(), O_WRONLY | O_CLOEXEC);
+    bool lisible = false;
+    const int fd = ouvrirExistant(cible, ancien, lisible);
     if (fd < 0) return false;
     const off_t longueur = static_cast<off_t>(octets.size());
-    const bool ecrit = reserver(fd, longueur) && ecrireTout(fd, octets)
+    const bool ecrit = reserver(fd, lisible, longueur) && ecrireTout(fd, octets)
                        && ftruncate(fd, longueur) == 0 && fsync(fd) == 0;
     return close(fd) == 0 && ecrit;
 }
@@ -211,11 +315,29 @@ bool creerSurPlace(const std::string& cible, const std::vector<unsigned char>& o
     return false;
 }
 
-mode_t modeNouveauFichier()
+// A new file of a name of its own in `dossier` (".stdcurve-" and six
+// letters or digits), created with `mode` as open() creates files: the
+// folder's default access control list, or else the umask, has its say.
+// -1 with errno set when none could be made.
+int creerTemporaire(const std::string& dossier, mode_t mode, std::string& nom)
 {
-    const mode_t masque = umask(0);
-    umask(masque);
-    return 0666 & ~masque;
+    static const char signes[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int essai = 0; essai < 100; ++essai) {
+        unsigned char alea[6];
+        if (getrandom(alea, sizeof alea, 0) != static_cast<ssize_t>(sizeof alea)) {
+            const unsigned long graine = static_cast<unsigned long>(std::time(nullptr)) * 7919u
+                                         + static_cast<unsigned long>(getpid()) * 104729u
+                                         + static_cast<unsigned long>(essai);
+            for (std::size_t i = 0; i < sizeof alea; ++i)
+                alea[i] = static_cast<unsigned char>(graine >> (5 * i));
+        }
+        nom = dossier + ".stdcurve-";
+        for (unsigned char a : alea) nom += signes[a % (sizeof signes - 1)];
+        const int fd = open(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // A file's extended attributes, name and value: its access control list
@@ -305,10 +427,14 @@ enum class Renommage { Fait, Echoue, Impossible };
 // Writes a new file beside the target under a short name of its own (a
 // target name near the system's limit still fits), renames it over the
 // target, then syncs the folder so that the new name, not only the new
-// content, is on disk. Impossible when the folder cannot be synced, lets
-// the user create no file, or the new file cannot take the old one's
-// identity (owner, group, mode, every extended attribute): the caller then
-// writes in place, and nothing is left behind.
+// content, is on disk. A file that replaces another is made private (0600)
+// until it has the old one's identity (owner, group, mode, every extended
+// attribute); a new file is created as any program's (0666, less what the
+// folder's default access control list or else the umask takes away), so
+// that it gets the rights `touch` would give it there. Impossible when the
+// folder cannot be synced, lets the user create no file, or the new file
+// cannot take the old one's identity: the caller then writes in place, and
+// nothing is left behind.
 Renommage remplacerParRenommage(const std::string& cible, const struct stat* ancien,
                                 const std::vector<unsigned char>& octets)
 {
@@ -316,15 +442,14 @@ Renommage remplacerParRenommage(const std::string& cible, const struct stat* anc
     const int fdDossier = open(dossier.empty() ? "." : dossier.c_str(),
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fdDossier < 0) return Renommage::Impossible;
-    std::string temporaire = dossier + ".stdcurve-XXXXXX";
-    const int fd = mkstemp(&temporaire[0]);
+    std::string temporaire;
+    const int fd = creerTemporaire(dossier, ancien ? 0600 : 0666, temporaire);
     if (fd < 0) {
         const bool interdit = errno == EACCES || errno == EPERM;
         close(fdDossier);
         return interdit ? Renommage::Impossible : Renommage::Echoue;
     }
-    const bool identite = ancien ? prendreIdentite(fd, *ancien, cible)
-                                 : fchmod(fd, modeNouveauFichier()) == 0;
+    const bool identite = !ancien || prendreIdentite(fd, *ancien, cible);
     Renommage r = Renommage::Impossible;
     if (!identite) close(fd);
     else if (!ecrireEtFermer(fd, octets)
@@ -353,14 +478,15 @@ bool remplacerExistant(const std::string& cible, const struct stat& ancien,
         const Renommage r = remplacerParRenommage(cible, &ancien, octets);
         if (r != Renommage::Impossible) return r == Renommage::Fait;
     }
-    return ecrireSurPlace(cible, octets);
+    return ecrireSurPlace(cible, ancien, octets);
 }
 
 } // namespace
 
 bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char>& octets)
 {
-    const std::string cible = cheminCible(chemin);
+    std::string cible;
+    if (!cheminCible(chemin, cible)) return false;
     struct stat ancien;
     if (lstat(cible.c_str(), &ancien) != 0) return errno == ENOENT && creerFichier(cible, octets);
     return S_ISREG(ancien.st_mode) && remplacerExistant(cible, ancien, octets);

@@ -52,22 +52,39 @@ bool lireEntete(std::FILE* f, const char* attendu, std::size_t significatifs,
                 std::size_t longueur);
 
 // Saves `octets` as the file `chemin` names, through symbolic links (a
-// dangling one included: the file it names is created). Where a rename keeps
-// the file's owner, group, mode and extended attributes (its access control
-// list, a security label) and no other name shares it, a new file is written
-// beside it and renamed over it once on disk, with the folder synced: the file
-// is then either replaced whole or left as it was. Otherwise the existing file
-// is rewritten in place: the new length is reserved first, so that a full disk
-// refuses the save with the old content whole, then the old bytes are written
-// over and the file cut to the new length. False when anything failed; no
-// temporary file is left behind.
+// dangling one included: the file it names is created) as far as the kernel
+// would follow them for this user: a link in a sticky folder that everyone
+// may write (/tmp), owned neither by the user nor by the folder's owner, is
+// refused, as fs.protected_symlinks refuses to follow it. Only a regular file
+// is written; a FIFO, a device, a socket or a folder of that name is refused
+// without waiting on it. A new file gets the rights a file created there
+// with mode 0666 gets (the folder's default access control list, else the
+// umask), as `touch` would give it. Where a rename keeps the file's owner,
+// group, mode and extended attributes (its access control list, a security
+// label) and no other name shares it, a new file is written beside it and
+// renamed over it once on disk, with the folder synced: the file is then
+// either replaced whole or left as it was. Otherwise the existing file is
+// rewritten in place: the new length is reserved first (by writing it where
+// the file system cannot reserve room), so that a full disk refuses the save
+// with the old content whole, then the old bytes are written over and the
+// file cut to the new length. False when anything failed; no temporary file
+// is left behind.
 bool remplacerFichier(const std::string& chemin, const std::vector<unsigned char>& octets);
+
+#ifndef _WIN32
+#include <sys/types.h>
+// How an in-place save asks the file system to reserve a file's first
+// `longueur` bytes: fallocate(2); 0, or the error. EOPNOTSUPP (a file system
+// without it) makes the save reserve the room by writing instead. Tests
+// replace it to play such a file system.
+extern int (*fonctionReservation)(int fd, off_t longueur);
+#endif
 
 // How reading a file ended.
 enum class Lecture {
     Lue,            // the file was read into the grid
     Inaccessible,   // it could not be opened: nothing changed
-    Refusee,        // it is not a file of this kind: nothing changed
+    Refusee,        // it is not a file of this kind, or not a regular file: nothing changed
 };
 
 // How saving a grid ended.

@@ -10,6 +10,7 @@
 
 #include <FL/filename.H>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -53,7 +54,13 @@ void construireMenu(StdGui* gui)
     item(23, "Ln", transformationLn);
     item(24, "1/Data", transformationInverse);
     item(25, "No transformation", noTransformation);
-    gui->menuBar->copy(menu);
+    // "Save as…" right below "Save".
+    std::vector<Fl_Menu_Item> articles(std::begin(menu), std::end(menu));
+    const auto enregistrer = std::find_if(articles.begin(), articles.end(), [](const Fl_Menu_Item& m) {
+        return m.callback_ == saveStandardFileCb;
+    });
+    articles.insert(enregistrer + 1, {"Save as\u2026", FL_CTRL + FL_SHIFT + 's', saveAsStandardFileCb, gui, 0, 0, 0, 0, 0});
+    gui->menuBar->copy(articles.data());
 }
 
 // One axis dialog in its own top-level window, styled as the window wants it.
@@ -521,8 +528,9 @@ void adopterTransformation(StdGui* gui, int code)
 
 LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t)
 {
-    std::FILE* f = ouvrirFichier(chemin, "rb");
-    if (!f) return {Lecture::Inaccessible, std::nullopt};
+    bool pasUnFichier = false;
+    std::FILE* f = ouvrirEnLecture(chemin, &pasUnFichier);
+    if (!f) return {pasUnFichier ? Lecture::Refusee : Lecture::Inaccessible, std::nullopt};
     unsigned char entete[LONGUEUR_ENTETE];
     LectureStandard l = {Lecture::Refusee, std::nullopt};
     if (lireEnteteStandard(f, entete)) {
@@ -564,9 +572,9 @@ DemandeFichier demandeStandards(const StdGui* gui, bool enregistrer)
     d.nomFiltre = "Standards";
     d.motif = "*.stdcurve";
     d.extension = ".stdcurve";
-    if (enregistrer && !gui->fichier.empty()) {
+    if (!gui->fichier.empty()) {
         d.dossier = dossierDe(gui->fichier);
-        d.nomPropose = fl_filename_name(gui->fichier.c_str());
+        if (enregistrer) d.nomPropose = fl_filename_name(gui->fichier.c_str());
     }
     return d;
 }
@@ -607,6 +615,12 @@ bool sauverFichierStandard(StdGui* gui, const std::string& chemin)
 
 bool enregistrerStandards(StdGui* gui)
 {
+    if (gui->fichier.empty()) return enregistrerStandardsSous(gui);
+    return sauverFichierStandard(gui, gui->fichier);
+}
+
+bool enregistrerStandardsSous(StdGui* gui)
+{
     return sauverFichierStandard(gui, choisirFichier(demandeStandards(gui, true)));
 }
 
@@ -621,6 +635,11 @@ void readStandardFileCb(Fl_Widget*, void* data)
 void saveStandardFileCb(Fl_Widget*, void* data)
 {
     enregistrerStandards(static_cast<StdGui*>(data));
+}
+
+void saveAsStandardFileCb(Fl_Widget*, void* data)
+{
+    enregistrerStandardsSous(static_cast<StdGui*>(data));
 }
 
 // ------------------------------------------------------------ the command line
@@ -643,7 +662,7 @@ int prendreFichier(int, char** argv, int& i)
 
 bool ouvrable(const std::string& chemin)
 {
-    std::FILE* f = ouvrirFichier(chemin, "rb");
+    std::FILE* f = ouvrirEnLecture(chemin);
     if (!f) return false;
     std::fclose(f);
     return true;
@@ -667,13 +686,14 @@ std::string lireLigneDeCommande(int argc, char** argv)
 
 void ouvrirFichierNomme(StdGui* gui, const std::string& chemin)
 {
+    // Read or not, its folder is where the user works: the dialogs open there.
+    retenirDossierDeDepart(chemin);
     if (!ouvrable(chemin)) {
         alerte("FILE ERROR");
         return;
     }
     if (estFichierData(chemin)) {
         // Unknowns need a fit first; the dialogs will open where they are.
-        retenirDossier(chemin);
         alerte("Read the standards and fit them, then read these unknowns in the evaluation window.");
         return;
     }

@@ -116,18 +116,23 @@ struct LectureStandard {
 // Reading a file empties every cell of the grid first, then stores its records.
 LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t);
 Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int transformation);
-// What the file dialogs of "Read" and "Save" ask for: their title, the
-// standards' type, and for a save the window's file, folder and name.
+// What the file dialogs of "Read" and "Save as" ask for: their title, the
+// standards' type, the folder of the window's file, and for a save its name.
 DemandeFichier demandeStandards(const StdGui* gui, bool enregistrer);
 // What "Read" and "Save" do with the chosen path; empty when cancelled. After
 // a read or a save the window names the file in its title.
 // Saving gives true when the file was written.
 void ouvrirFichierStandard(StdGui* gui, const std::string& chemin);
 bool sauverFichierStandard(StdGui* gui, const std::string& chemin);
-// File, Save: asks for a path and saves there; true when written.
+// File, Save (Ctrl+S): writes the window's file at once, without a question,
+// when it has one (read or saved before); else asks as "Save as" does. True
+// when written.
 bool enregistrerStandards(StdGui* gui);
+// File, Save as… (Ctrl+Shift+S): asks for a path and saves there; true when written.
+bool enregistrerStandardsSous(StdGui* gui);
 void readStandardFileCb(Fl_Widget* w, void* data);
 void saveStandardFileCb(Fl_Widget* w, void* data);
+void saveAsStandardFileCb(Fl_Widget* w, void* data);
 
 // The command line, `stdcurve [toolkit options] [FILE]`: the toolkit parses and
 // keeps its own options (for fenetre->show(argc, argv)); the one word that is

@@ -71,6 +71,7 @@ TEST(DataGuiFenetre, MenuItemsCarryTheWindow)
     const Attendu attendu[] = {
         {"File", FL_SUBMENU, nullptr, 0}, {"Read", 0, readDataFileCb, FL_CTRL + 'o'},
         {"Save", 0, saveDataFileCb, FL_CTRL + 's'},
+        {"Save as\xE2\x80\xA6", 0, saveAsDataFileCb, FL_CTRL + FL_SHIFT + 's'},
         {"Export report\xE2\x80\xA6", 0, exportReportDataCb, FL_CTRL + 'e'},
         {"Export CSV\xE2\x80\xA6", 0, exportCsvDataCb, 0},
         {"Print\xE2\x80\xA6", 0, printDataCb, FL_CTRL + 'p'}, {"Close", 0, closeDataGui, 0},

@@ -175,5 +175,11 @@ TEST(FichierNomme, AnythingElseIsAFileErrorAndLeavesTheWindowEmpty)
         EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
         EXPECT_EQ(cellulesRemplies(gui->tableau), 0);
         EXPECT_EQ(gui->ajustement.get(), nullptr);
+        // Read or not, the file's folder is where the user works: the Read
+        // dialog opens there, while no file of this run says otherwise.
+        if (dossierDe(chemin) == dossier.chemin) {
+            readStandardFileCb(nullptr, gui.gui);
+            EXPECT_EQ(dialogues.demandes.at(0).dossier, dossier.chemin);
+        }
     }
 }

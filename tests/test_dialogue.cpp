@@ -51,20 +51,24 @@ TEST(DossierDesDialogues, HomeFirstThenTheFolderOfTheLastFileReadOrSaved)
     readDataFileCb(nullptr, &d);
     EXPECT_EQ(dialogues.demandes.at(2).dossier, plaque.chemin);
 
-    // Unknowns read from another folder: a new window's read opens there, and
-    // a save of the standards proposes their own file, where it is.
+    // Unknowns read from another folder: a new window's read opens there; the
+    // window with a file reads and saves as in its own folder, a save as
+    // proposing its file.
     ecrireOctets(autre / "inconnus.unknowns",
                  {'D', 'A', 'T', 'A', '_', '_', '_', '_', 'F', 'I', 'L', 'E', '_', '_', '_', 0, 0});
     dialogues.chemins = {autre / "inconnus.unknowns"};
     readDataFileCb(nullptr, &d);
     FenetreStandards neuve;
     readStandardFileCb(nullptr, neuve.gui);
-    saveStandardFileCb(nullptr, gui.gui);
-    ASSERT_EQ(dialogues.demandes.size(), 6u);
+    readStandardFileCb(nullptr, gui.gui);
+    saveAsStandardFileCb(nullptr, gui.gui);
+    ASSERT_EQ(dialogues.demandes.size(), 7u);
     EXPECT_EQ(dialogues.demandes[4].dossier, autre.chemin);
     EXPECT_EQ(dialogues.demandes[4].nomPropose, "");
     EXPECT_EQ(dialogues.demandes[5].dossier, plaque.chemin);
-    EXPECT_EQ(dialogues.demandes[5].nomPropose, "plate-12.stdcurve");
+    EXPECT_EQ(dialogues.demandes[5].nomPropose, "") << "a read preselects no file";
+    EXPECT_EQ(dialogues.demandes[6].dossier, plaque.chemin);
+    EXPECT_EQ(dialogues.demandes[6].nomPropose, "plate-12.stdcurve");
     EXPECT_TRUE(dialogues.alertes.empty());
 }
 
@@ -78,20 +82,21 @@ TEST(DemandeFichier, EachDialogHasItsTitleItsTypeAndSavesProposeTheWindowsFile)
         const char* motif;
         const char* extension;
         const char* nomPropose;
+        const char* dossier;
     };
     FenetreStandards sansFichier, avecFichier;
     avecFichier->fichier = "/data/assays/plate-12.stdcurve";
     DataGui dSans, dAvec;
     dAvec.fichier = "/data/assays/samples.unknowns";
     const Cas table[] = {
-        {demandeStandards(sansFichier.gui, false), false, "Read standards", "Standards", "*.stdcurve", ".stdcurve", ""},
-        {demandeStandards(avecFichier.gui, false), false, "Read standards", "Standards", "*.stdcurve", ".stdcurve", ""},
-        {demandeStandards(sansFichier.gui, true), true, "Save standards", "Standards", "*.stdcurve", ".stdcurve", ""},
-        {demandeStandards(avecFichier.gui, true), true, "Save standards", "Standards", "*.stdcurve", ".stdcurve", "plate-12.stdcurve"},
-        {demandeData(&dSans, false), false, "Read unknowns", "Unknowns", "*.unknowns", ".unknowns", ""},
-        {demandeData(&dAvec, false), false, "Read unknowns", "Unknowns", "*.unknowns", ".unknowns", ""},
-        {demandeData(&dSans, true), true, "Save unknowns", "Unknowns", "*.unknowns", ".unknowns", ""},
-        {demandeData(&dAvec, true), true, "Save unknowns", "Unknowns", "*.unknowns", ".unknowns", "samples.unknowns"},
+        {demandeStandards(sansFichier.gui, false), false, "Read standards", "Standards", "*.stdcurve", ".stdcurve", "", ""},
+        {demandeStandards(avecFichier.gui, false), false, "Read standards", "Standards", "*.stdcurve", ".stdcurve", "", "/data/assays"},
+        {demandeStandards(sansFichier.gui, true), true, "Save standards", "Standards", "*.stdcurve", ".stdcurve", "", ""},
+        {demandeStandards(avecFichier.gui, true), true, "Save standards", "Standards", "*.stdcurve", ".stdcurve", "plate-12.stdcurve", "/data/assays"},
+        {demandeData(&dSans, false), false, "Read unknowns", "Unknowns", "*.unknowns", ".unknowns", "", ""},
+        {demandeData(&dAvec, false), false, "Read unknowns", "Unknowns", "*.unknowns", ".unknowns", "", "/data/assays"},
+        {demandeData(&dSans, true), true, "Save unknowns", "Unknowns", "*.unknowns", ".unknowns", "", ""},
+        {demandeData(&dAvec, true), true, "Save unknowns", "Unknowns", "*.unknowns", ".unknowns", "samples.unknowns", "/data/assays"},
     };
     for (const Cas& c : table) {
         SCOPED_TRACE(std::string(c.titre) + " " + c.nomPropose);
@@ -101,8 +106,9 @@ TEST(DemandeFichier, EachDialogHasItsTitleItsTypeAndSavesProposeTheWindowsFile)
         EXPECT_EQ(c.demande.motif, c.motif);
         EXPECT_EQ(c.demande.extension, c.extension);
         EXPECT_EQ(c.demande.nomPropose, c.nomPropose);
-        // A read, or a save of a window without a file, opens where the run left off.
-        EXPECT_EQ(c.demande.dossier, *c.nomPropose ? "/data/assays" : "");
+        // A window with a file reads and saves in its folder; one without opens
+        // where the run left off.
+        EXPECT_EQ(c.demande.dossier, c.dossier);
     }
 }
 
@@ -267,7 +273,7 @@ TEST(ChooserDeLaBoiteAOutils, ANameTypedIsSavedInTheFolderShown)
     gui->tableau->setValeur(1, 1, 3);
     rencontre = Rencontre();
     Fl::add_timeout(0.02, taperDansLeChooser);
-    saveStandardFileCb(nullptr, gui.gui);
+    saveAsStandardFileCb(nullptr, gui.gui);
     Fl::remove_timeout(taperDansLeChooser);
 
     EXPECT_TRUE(rencontre.vu);
@@ -279,5 +285,67 @@ TEST(ChooserDeLaBoiteAOutils, ANameTypedIsSavedInTheFolderShown)
     EXPECT_TRUE(std::filesystem::is_empty(ailleurs.chemin));
     EXPECT_EQ(dossierDeTravail(), ailleurs.chemin) << "the working folder comes back";
     allerDans(avant);
+}
+#endif
+
+#ifndef _WIN32
+namespace {
+
+// What the user met in the toolkit's Read dialog: its folder, the name it
+// offered, and whether Enter left it open.
+struct LectureVue {
+    bool vu = false, resteOuvert = false;
+    std::string dossier, nom;
+};
+LectureVue lecture;
+
+// The first time the chooser shows, reads what it offers and presses Enter;
+// the next time it is still shown, cancels it.
+void entreeDansLeChooser(void*)
+{
+    Fl::repeat_timeout(0.05, entreeDansLeChooser);
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+        if (!w->shown() || !w->user_data()) continue;
+        Fl_File_Chooser* fc = static_cast<Fl_File_Chooser*>(w->user_data());
+        if (!lecture.vu) {
+            lecture.vu = true;
+            lecture.dossier = fc->directory() ? fc->directory() : "";
+            lecture.nom = fc->value() ? fc->value() : "";
+            envoyerToucheFenetre(w, FL_Enter, "\r");
+        } else {
+            lecture.resteOuvert = true;
+            fc->value("");
+            fc->hide();
+        }
+        return;
+    }
+}
+
+} // namespace
+
+// Where GTK is missing, the toolkit's own Read dialog opens in the folder of
+// the window's file with no file chosen: Enter there reads nothing, and the
+// window keeps its file and standards.
+TEST(ChooserDeLaBoiteAOutils, EnterInTheReadDialogReadsNothing)
+{
+    Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
+    DossierTemporaire dossier;
+    ecrireOctets(dossier / "aaa.stdcurve", enteteStandard);
+    ecrireOctets(dossier / "plate.stdcurve", enteteStandard);
+    FenetreStandards gui;
+    gui->fichier = dossier / "plate.stdcurve";
+    gui->tableau->setValeur(1, 1, 3);
+    lecture = LectureVue();
+    Fl::add_timeout(0.05, entreeDansLeChooser);
+    readStandardFileCb(nullptr, gui.gui);
+    Fl::remove_timeout(entreeDansLeChooser);
+
+    ASSERT_TRUE(lecture.vu);
+    EXPECT_EQ(lecture.dossier, dossier.chemin);
+    EXPECT_TRUE(lecture.nom.empty() || lecture.nom.back() == '/') << "preselected: " << lecture.nom;
+    EXPECT_TRUE(lecture.resteOuvert) << "Enter chose a file";
+    EXPECT_EQ(gui->fichier, dossier / "plate.stdcurve");
+    ASSERT_NE(gui->tableau->getValeur(1, 1), nullptr);
+    EXPECT_EQ(*gui->tableau->getValeur(1, 1), 3);
 }
 #endif

@@ -510,3 +510,172 @@ TEST(MenuApresSaisie, EnregistrerPrendCeQuiEstTape)
     EXPECT_EQ(*relu.d->tableau->getValeur(1, 1), 3);
     EXPECT_TRUE(dialogues.alertes.empty());
 }
+
+// ------------------------------------------------------------ Save and Save as
+
+namespace {
+
+// A window of either kind as the Save tests use it: its window, menu bar,
+// a change the user types, and its file.
+struct FenetreSauvee {
+    Fl_Window* fenetre;
+    Fl_Menu_Bar* barre;
+    std::function<void()> changer;
+    std::function<std::string()> fichier;
+    std::function<bool()> modifie;
+};
+
+// The ways a user reaches one menu item: the mouse through the menu bar, or the shortcut.
+void parLeMenu(FenetreSauvee& f, const char* item, int)
+{
+    choisirDansLaBarre(f.barre, std::string("File/") + item);
+}
+
+void parLeRaccourci(FenetreSauvee& f, const char*, int etat)
+{
+    envoyerToucheFenetre(f.fenetre, 's', "\x13", etat);
+}
+
+} // namespace
+
+// File, Save (Ctrl+S) writes the window's file at once, with no dialog and no
+// question, once the window has one; before that it asks, as File, Save as…
+// (Ctrl+Shift+S) always does, in the file's folder with its name proposed.
+// Both windows, by the mouse and by the shortcut.
+TEST(Enregistrer, SaveWritesTheWindowsFileAtOnceSaveAsAsks)
+{
+    using Voie = void (*)(FenetreSauvee&, const char*, int);
+    const struct {
+        const char* nom;
+        Voie voie;
+    } voies[] = {{"menu", parLeMenu}, {"shortcut", parLeRaccourci}};
+    for (const auto& v : voies) {
+        for (bool standards : {true, false}) {
+            SCOPED_TRACE(std::string(v.nom) + (standards ? ", standards" : ", unknowns"));
+            DossierTemporaire dossier;
+            FenetreStandards gui;
+            EvaluationOuverte e(0, {0, 2});
+            int valeur = 1;
+            FenetreSauvee f = standards
+                ? FenetreSauvee{gui->fenetre, gui->menuBar,
+                                [&] { validerSaisie(gui->tableau, 1, 1, std::to_string(++valeur)); },
+                                [&] { return gui->fichier; }, [&] { return gui->modifie; }}
+                : FenetreSauvee{e.d->fenetre, e.d->menuBar,
+                                [&] { validerSaisie(e.d->tableau, 1, 1, std::to_string(++valeur)); },
+                                [&] { return e.d->fichier; }, [&] { return e.d->modifie; }};
+            montrer(f.fenetre);
+            DialoguesSimules dialogues;
+            const std::string premier = dossier / (standards ? "a.stdcurve" : "a.unknowns");
+            const std::string second = dossier / (standards ? "b.stdcurve" : "b.unknowns");
+
+            // No file yet: Save asks.
+            f.changer();
+            dialogues.chemins = {premier};
+            v.voie(f, "Save", FL_CTRL);
+            ASSERT_EQ(dialogues.demandes.size(), 1u);
+            EXPECT_TRUE(dialogues.demandes[0].enregistrer);
+            EXPECT_EQ(f.fichier(), premier);
+
+            // A file: Save writes it at once, nothing asked.
+            f.changer();
+            const std::vector<unsigned char> avant = lireOctets(premier);
+            v.voie(f, "Save", FL_CTRL);
+            EXPECT_EQ(dialogues.demandes.size(), 1u) << "no dialog";
+            EXPECT_TRUE(dialogues.questions.empty()) << "no question";
+            EXPECT_NE(lireOctets(premier), avant);
+            EXPECT_FALSE(f.modifie());
+
+            // Save as asks, in the file's folder with its name, and the window takes the new file.
+            f.changer();
+            dialogues.chemins = {second};
+            v.voie(f, "Save as\u2026", FL_CTRL | FL_SHIFT);
+            ASSERT_EQ(dialogues.demandes.size(), 2u);
+            EXPECT_EQ(dialogues.demandes[1].dossier, dossier.chemin);
+            EXPECT_EQ(dialogues.demandes[1].nomPropose, standards ? "a.stdcurve" : "a.unknowns");
+            EXPECT_EQ(f.fichier(), second);
+            EXPECT_EQ(lireOctets(second).size(), lireOctets(premier).size());
+            EXPECT_TRUE(dialogues.alertes.empty());
+            f.fenetre->hide();
+        }
+    }
+}
+
+// ------------------------------------------------------------ boxes over their window
+
+namespace {
+
+// What the user met in the message box: where it stood, and its size.
+struct BoiteVue {
+    Fl_Window* connue[2];
+    int touche;                // the key that answers it
+    bool vue = false;
+    int x = 0, y = 0, l = 0, h = 0;
+};
+
+void repondreALaBoite(void* donnee)
+{
+    BoiteVue* b = static_cast<BoiteVue*>(donnee);
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+        if (w == b->connue[0] || w == b->connue[1] || !w->shown() || !w->modal()) continue;
+        b->vue = true;
+        b->x = w->x();
+        b->y = w->y();
+        b->l = w->w();
+        b->h = w->h();
+        envoyerToucheFenetre(w, b->touche, b->touche == FL_Enter ? "\r" : "\x1b");
+        return;
+    }
+    Fl::repeat_timeout(0.02, repondreALaBoite, donnee);
+}
+
+} // namespace
+
+// A "FILE ERROR" and the question before unsaved changes are lost stand
+// centred over the window they concern, the standards' or the evaluation
+// window wherever each stands; Return closes the alert, Escape cancels.
+TEST(BoitesCentrees, AlertsAndQuestionsStandOverTheirWindow)
+{
+    DossierTemporaire dossier;
+    ecrireOctets(dossier / "autre", {'n', 'o'});
+    FenetreStandards gui;
+    gui->fenetre->resize(40, 60, 800, 720);
+    EvaluationOuverte e(0, {0, 2});
+    e.d->fenetre->resize(700, 250, 510, 700);
+    montrer(gui->fenetre);
+    const struct {
+        const char* nom;
+        bool evaluation;
+        int touche;
+    } table[] = {{"standards", false, FL_Enter}, {"unknowns", true, FL_Enter}, {"question", true, FL_Escape}};
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.nom);
+        Fl_Window* concernee = c.evaluation ? e.d->fenetre : gui->fenetre;
+        if (c.evaluation && !e.d->fenetre->shown()) {
+            // Modal, as "Evaluate unknown" opens it.
+            e.d->fenetre->set_modal();
+            montrer(e.d->fenetre);
+        }
+        // The window the user acts in is the last one to get an event.
+        Fl::first_window(concernee);
+        DialoguesSimules dialogues;
+        fonctionAlerte = alerteBoite;
+        fonctionDemandeAbandon = demanderAbandonBoite;
+        dialogues.chemins = {dossier / "autre"};
+        BoiteVue vue{{gui->fenetre, e.d->fenetre}, c.touche};
+        Fl::add_timeout(0.05, repondreALaBoite, &vue);
+        if (std::string(c.nom) == "question") {
+            validerSaisie(e.d->tableau, 1, 1, "3");
+            closeDataGui(nullptr, e.d.get());
+            EXPECT_TRUE(e.d->fenetre->shown()) << "Escape cancels: the window stays";
+        } else if (c.evaluation) {
+            readDataFileCb(nullptr, e.d.get());
+        } else {
+            readStandardFileCb(nullptr, gui.gui);
+        }
+        Fl::remove_timeout(repondreALaBoite, &vue);
+        ASSERT_TRUE(vue.vue) << "no box appeared";
+        EXPECT_NEAR(vue.x + vue.l / 2, concernee->x() + concernee->w() / 2, 1);
+        EXPECT_NEAR(vue.y + vue.h / 2, concernee->y() + concernee->h() / 2, 1);
+    }
+    e.d->fenetre->hide();
+}

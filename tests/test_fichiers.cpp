@@ -1016,11 +1016,40 @@ void remplirTroisCentsCellules(Tableau* t)
 
 } // namespace
 
+namespace {
+
+// A file system that cannot reserve room (NFS version 3, FUSE), for the life
+// of the object: the save must reserve it by writing. Counts the requests.
+class SansFallocate {
+public:
+    SansFallocate() : avant(fonctionReservation)
+    {
+        demandes = 0;
+        fonctionReservation = [](int, off_t) {
+            ++demandes;
+            return EOPNOTSUPP;
+        };
+    }
+    ~SansFallocate() { fonctionReservation = avant; }
+    static int demandes;
+
+private:
+    int (*avant)(int, off_t);
+};
+int SansFallocate::demandes = 0;
+
+} // namespace
+
 // On a full disk a save changes not a byte of the old file, whichever way it
 // would have gone: written in place (a file with a second name, another
-// owner's file) or replaced by a rename. Once there is room it goes through.
+// owner's file) or replaced by a rename, and whether the file system can
+// reserve room or the save must reserve it by writing. Once there is room it
+// goes through.
 TEST(DisquePlein, ASaveThatFindsNoRoomKeepsTheOldFile)
 {
+    for (bool sansFallocate : {false, true}) {
+    SCOPED_TRACE(sansFallocate ? "a file system without fallocate" : "fallocate");
+    std::unique_ptr<SansFallocate> systeme(sansFallocate ? new SansFallocate : nullptr);
     const struct {
         const char* nom;
         bool autreUtilisateur;    // saved by the unprivileged user
@@ -1050,13 +1079,14 @@ TEST(DisquePlein, ASaveThatFindsNoRoomKeepsTheOldFile)
         const Identite avant = identite(chemin);
         const std::vector<std::string> fichiers = fichiersDe(disque.dossier.chemin);
         disque.remplir();
+        SansFallocate::demandes = 0;
 
         // The user's save: true when it went through; a failure says "FILE ERROR".
         auto sauver = [&]() -> bool {
             if (c.autreUtilisateur) return sauverSansPrivilege(chemin, gui->tableau) == Sauve;
             DialoguesSimules dialogues;
             dialogues.chemins = {chemin};
-            saveStandardFileCb(nullptr, gui.gui);
+            saveAsStandardFileCb(nullptr, gui.gui);
             if (dialogues.alertes.empty()) return true;
             EXPECT_EQ(dialogues.alertes, std::vector<std::string>{"FILE ERROR"});
             return false;
@@ -1078,6 +1108,11 @@ TEST(DisquePlein, ASaveThatFindsNoRoomKeepsTheOldFile)
         if (c.lienDur) {
             EXPECT_EQ(lireOctets(second), nouveau);
         }
+        // The unprivileged user's save runs in a child process, which counts for itself.
+        if (sansFallocate && !c.autreUtilisateur) {
+            EXPECT_EQ(SansFallocate::demandes > 0, c.memeInode) << "only a save in place reserves";
+        }
+    }
     }
 }
 

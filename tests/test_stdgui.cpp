@@ -185,6 +185,7 @@ TEST_F(StdGuiTest, MenuEntriesWithTheirHandlersAndShortcuts)
         {"File", FL_SUBMENU, nullptr, false, 0},
         {"Read", 0, readStandardFileCb, true, FL_CTRL + 'o'},
         {"Save", 0, saveStandardFileCb, true, FL_CTRL + 's'},
+        {"Save as\xE2\x80\xA6", 0, saveAsStandardFileCb, true, FL_CTRL + FL_SHIFT + 's'},
         {"Export report\xE2\x80\xA6", 0, exportReportCb, true, FL_CTRL + 'e'},
         {"Export CSV\xE2\x80\xA6", 0, exportCsvCb, true, 0},
         {"Print\xE2\x80\xA6", 0, printCb, true, FL_CTRL + 'p'},
