@@ -684,6 +684,10 @@ DefAxes::DefAxes(int x, int y, int w, int h, const char* label)
     nbMarquesSpinner->minimum(0.0);
     nbMarquesSpinner->value(0.0);
 
+    explication = new Fl_Box(FL_FLAT_BOX, 25, 258, 305, 62, nullptr);
+    explication->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
+    explication->labelsize(13);
+
     position(x, y);
     end();
 }
@@ -704,6 +708,30 @@ int codeErreurAxe(const AxeValeurs& r)
     if (!(r.valeurMax > r.premiereMarque)) code = 3;
     if (!(r.intervalle > 0)) code = 4;
     return code;
+}
+
+// What each refusal means and how to mend it, by code from 1.
+const char* const explicationsErreurAxe[] = {
+    "The maximum must be greater than the minimum: raise the maximum or lower the minimum.",
+    "The first mark lies below the minimum, outside the range: make it the minimum or more.",
+    "The first mark lies at or above the maximum, outside the range: lower it or raise the maximum.",
+    "The interval between marks must be greater than 0: type the step from one mark to the next.",
+};
+
+// The error field and the explanation under it: a code of 0 clears both.
+void montrerErreurAxe(DefAxes* d, int code)
+{
+    if (code == 0) {
+        d->erreurSortie->value(" ");
+        d->explication->label(nullptr);
+        d->explication->redraw();
+        return;
+    }
+    char message[32];
+    std::snprintf(message, sizeof message, " Error # %d", code);
+    d->erreurSortie->value(message);
+    d->explication->label(explicationsErreurAxe[code - 1]);
+    d->explication->redraw();
 }
 
 // The spinner's value truncated toward zero, kept inside the spinner's range.
@@ -756,15 +784,10 @@ void appliquerAxe(DefAxes* d, Fl_Window* fenetre, Graphe* graphe,
 {
     AxeValeurs r = lireDialogue(d);
     const int code = codeErreurAxe(r);
-    if (code == 0) {
-        (graphe->*poser)(r);
-        fenetre->hide();
-        d->erreurSortie->value(" ");
-        return;
-    }
-    char message[32];
-    std::snprintf(message, sizeof message, " Error # %d", code);
-    d->erreurSortie->value(message);
+    montrerErreurAxe(d, code);
+    if (code != 0) return;
+    (graphe->*poser)(r);
+    fenetre->hide();
 }
 
 } // namespace
@@ -781,7 +804,7 @@ void grapheCb(Fl_Widget* w, void* data)
 // A changed value makes the last refusal obsolete.
 void defAxeCb(Fl_Widget*, void* data)
 {
-    static_cast<DefAxes*>(data)->erreurSortie->value(" ");
+    montrerErreurAxe(static_cast<DefAxes*>(data), 0);
 }
 
 void axeXCb(Fl_Widget*, void* data)

@@ -4,6 +4,7 @@
 #define GRAPHE_H
 
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Output.H>
@@ -135,6 +136,8 @@ public:
     Fl_Output* erreurSortie;
     Fl_Output* titreSortie;
     Fl_Spinner* nbMarquesSpinner;
+    // Under the error number: what the refused settings break and how to mend them.
+    Fl_Box* explication;
 
     DefAxes(int x, int y, int w, int h, const char* label = nullptr);
     ~DefAxes() override;

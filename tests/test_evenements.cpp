@@ -57,67 +57,6 @@ void taperDans(Fl_Window* f, Tableau* t, int r, int c, const std::string& touche
     }
 }
 
-// Chooses "Title/Item" in a menu bar with the mouse: a press on the title
-// opens the menu (which runs its own loop), a press and release on the item
-// picks it.
-struct ChoixBarre {
-    Fl_Window* fenetre;
-    int nbItems;
-    int rang;
-    bool fait = false;
-};
-
-void choisirItem(void* d)
-{
-    ChoixBarre* choix = static_cast<ChoixBarre*>(d);
-    // The items' window is the one shown last, the first of the toolkit's
-    // list; the bar's title shown over the bar is a window too, one line high.
-    Fl_Window* menu = Fl::first_window();
-    if (menu == nullptr || menu == choix->fenetre || menu->h() < 20 * choix->nbItems) {
-        Fl::repeat_timeout(0.02, choisirItem, d);
-        return;
-    }
-    const int x = menu->w() / 2, y = menu->h() * (2 * choix->rang + 1) / (2 * choix->nbItems);
-    envoyerSouris(menu, FL_PUSH, x, y);
-    envoyerSouris(menu, FL_RELEASE, x, y);
-    choix->fait = true;
-}
-
-void choisirDansLaBarre(Fl_Menu_Bar* barre, const std::string& chemin)
-{
-    const std::string titre = chemin.substr(0, chemin.find('/'));
-    const std::string item = chemin.substr(chemin.find('/') + 1);
-    // Titles sit side by side from 6 pixels in, each as wide as it measures plus 16.
-    fl_font(barre->textfont(), barre->textsize());
-    int x = barre->x() + 6;
-    const Fl_Menu_Item* sousMenu = nullptr;
-    for (const Fl_Menu_Item* m = barre->menu(); m->text; m = m->next()) {
-        const int largeur = m->measure(nullptr, barre) + 16;
-        if (titre == m->text) {
-            sousMenu = m;
-            break;
-        }
-        x += largeur;
-    }
-    ASSERT_NE(sousMenu, nullptr) << titre;
-    Fl_Window* fenetre = barre->window();
-    ChoixBarre choix{fenetre, 0, -1};
-    int rang = 0;
-    for (const Fl_Menu_Item* m = sousMenu + 1; m->text; m = m->next(), ++rang)
-        if (item == m->text) choix.rang = rang;
-    choix.nbItems = rang;
-    ASSERT_GE(choix.rang, 0) << item;
-
-    Fl::add_timeout(0.05, choisirItem, &choix);
-    envoyerSouris(fenetre, FL_PUSH, x + 10, barre->y() + barre->h() / 2);
-    Fl::remove_timeout(choisirItem, &choix);
-    envoyerSouris(fenetre, FL_RELEASE, x + 10, barre->y() + barre->h() / 2);
-    pomper();
-    ASSERT_TRUE(choix.fait) << "the menu " << titre << " did not open";
-    ASSERT_NE(barre->mvalue(), nullptr);
-    ASSERT_EQ(item, barre->mvalue()->text) << "another item was picked";
-}
-
 // ------------------------------------------------------------ a late clipboard
 
 // Pumps the event loop until the condition holds; false after 20 seconds.

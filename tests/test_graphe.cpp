@@ -694,20 +694,28 @@ struct CasApplication {
     const char* nom;
     double max, min, premiere, intervalle, marques;
     const char* message;
+    const char* explication;    // null with the accepted settings
 };
+
+const char* const premiereEnDeca =
+    "The first mark lies below the minimum, outside the range: make it the minimum or more.";
+const char* const premiereAuDela =
+    "The first mark lies at or above the maximum, outside the range: lower it or raise the maximum.";
+const char* const intervalleNul =
+    "The interval between marks must be greater than 0: type the step from one mark to the next.";
 
 TEST_F(GrapheTest, ApplyTakesTestedSettingsOrShowsTheHighestFailedCheck)
 {
     const CasApplication table[] = {
-        {"accepted, first mark at the minimum", 10, 1, 1, 0.5, 2.7, " "},
-        {"first mark at the maximum", 10, 1, 10, 1, 2, " Error # 3"},
-        {"everything equal", 10, 10, 10, 1, 2, " Error # 3"},
-        {"empty range, first mark below", 10, 10, 5, 1, 2, " Error # 2"},
-        {"all four checks fail", 5, 10, 7, 0, 2, " Error # 4"},
-        {"negative interval", 10, 0, 1, -1, 2, " Error # 4"},
-        {"NaN maximum", NaN, 0, 1, 1, 2, " Error # 3"},
-        {"NaN minimum", 10, NaN, 1, 1, 2, " Error # 2"},
-        {"NaN interval", 10, 0, 1, NaN, 2, " Error # 4"},
+        {"accepted, first mark at the minimum", 10, 1, 1, 0.5, 2.7, " ", nullptr},
+        {"first mark at the maximum", 10, 1, 10, 1, 2, " Error # 3", premiereAuDela},
+        {"everything equal", 10, 10, 10, 1, 2, " Error # 3", premiereAuDela},
+        {"empty range, first mark below", 10, 10, 5, 1, 2, " Error # 2", premiereEnDeca},
+        {"all four checks fail", 5, 10, 7, 0, 2, " Error # 4", intervalleNul},
+        {"negative interval", 10, 0, 1, -1, 2, " Error # 4", intervalleNul},
+        {"NaN maximum", NaN, 0, 1, 1, 2, " Error # 3", premiereAuDela},
+        {"NaN minimum", 10, NaN, 1, 1, 2, " Error # 2", premiereEnDeca},
+        {"NaN interval", 10, 0, 1, NaN, 2, " Error # 4", intervalleNul},
     };
     for (const CasApplication& c : table) {
         FenetreStandards f;
@@ -724,6 +732,7 @@ TEST_F(GrapheTest, ApplyTakesTestedSettingsOrShowsTheHighestFailedCheck)
             dlg.appliquer(dlg.d->appliquerBouton, g);
 
             EXPECT_STREQ(dlg.d->erreurSortie->value(), c.message);
+            EXPECT_STREQ(dlg.d->explication->label(), c.explication);
             const bool accepte = std::string(c.message) == " ";
             EXPECT_EQ(dlg.fenetre->shown() != 0, !accepte);
             const AxeValeurs& r = *dlg.valeurs;
@@ -773,13 +782,17 @@ TEST_F(GrapheTest, ErrorStaysUntilOneOfTheFourValuesChanges)
         dlg.fenetre->hide();    // the close button applies nothing
         ouvrir(gui, dlg);
         EXPECT_STREQ(dlg.d->erreurSortie->value(), " Error # 4");
+        EXPECT_STREQ(dlg.d->explication->label(), intervalleNul);
         EXPECT_EQ(dlg.d->intervalleInput->value(), dlg.valeurs->intervalle);
 
         for (Fl_Value_Input* champ : {dlg.d->maximumInput, dlg.d->minimumInput,
                                       dlg.d->premiereMarqueInput, dlg.d->intervalleInput}) {
-            dlg.d->erreurSortie->value(" Error # 4");
+            dlg.d->intervalleInput->value(0);
+            dlg.appliquer(dlg.d->appliquerBouton, gui);
+            ASSERT_STREQ(dlg.d->explication->label(), intervalleNul);
             champ->do_callback();
             EXPECT_STREQ(dlg.d->erreurSortie->value(), " ") << champ->label();
+            EXPECT_EQ(dlg.d->explication->label(), nullptr) << champ->label();
         }
         dlg.fenetre->hide();
     }

@@ -204,10 +204,10 @@ TEST_F(StdGuiTest, MenuEntriesWithTheirHandlersAndShortcuts)
         {"Export plot\xE2\x80\xA6", 0, exportPlotCb, true, 0},
         {nullptr, 0, nullptr, false, 0},
         {"Transformation", FL_SUBMENU, nullptr, false, 0},
-        {"Log 10 ", 0, transformationLog10, true, 0},
-        {"Ln", 0, transformationLn, true, 0},
-        {"1/Data", 0, transformationInverse, true, 0},
-        {"No transformation", 0, noTransformation, true, 0},
+        {"Log 10 ", FL_MENU_RADIO, transformationLog10, true, 0},
+        {"Ln", FL_MENU_RADIO, transformationLn, true, 0},
+        {"1/Data", FL_MENU_RADIO, transformationInverse, true, 0},
+        {"No transformation", FL_MENU_RADIO | FL_MENU_VALUE, noTransformation, true, 0},
         {nullptr, 0, nullptr, false, 0},
         {nullptr, 0, nullptr, false, 0},
     };
@@ -239,13 +239,13 @@ TEST_F(StdGuiTest, AxisDialogsAreHiddenTopLevelWindows)
         SCOPED_TRACE(c.titre);
         EXPECT_EQ(c.fenetre->parent(), nullptr);
         EXPECT_EQ(c.fenetre->w(), 350);
-        EXPECT_EQ(c.fenetre->h(), 280);
+        EXPECT_EQ(c.fenetre->h(), 325);
         EXPECT_FALSE(c.fenetre->shown());
         EXPECT_EQ(c.dialogue->parent(), c.fenetre);
         EXPECT_EQ(c.dialogue->x(), 0);
         EXPECT_EQ(c.dialogue->y(), 0);
         EXPECT_EQ(c.dialogue->w(), 350);
-        EXPECT_EQ(c.dialogue->h(), 280);
+        EXPECT_EQ(c.dialogue->h(), 325);
         EXPECT_EQ(c.dialogue->box(), FL_FLAT_BOX);
         EXPECT_EQ(c.dialogue->color(), FL_BACKGROUND_COLOR);
         EXPECT_EQ(c.dialogue->selection_color(), FL_BACKGROUND_COLOR);
@@ -279,9 +279,10 @@ TEST_F(StdGuiTest, AxisDialogWidgets)
         {"erreurSortie", d->erreurSortie, 30, 225, 165, 25, nullptr},
         {"titreSortie", d->titreSortie, 25, 5, 165, 25, nullptr},
         {"nbMarquesSpinner", d->nbMarquesSpinner, 240, 180, 70, 25, "number of thick marks"},
+        {"explication", d->explication, 25, 258, 305, 62, nullptr},
     };
-    ASSERT_EQ(d->children(), 8);
-    for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(d->children(), 9);
+    for (int i = 0; i < 9; ++i) {
         const PlacementDialogue& p = table[i];
         SCOPED_TRACE(p.nom);
         verifierPlace(p.widget, p.x, p.y, p.w, p.h, p.label);
