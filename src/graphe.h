@@ -101,9 +101,14 @@ private:
         long long taille;
     };
     Proportion proportions[NB_COORDONNEES];
+    // End points the user dragged keep their proportion; the others sit at
+    // the start places, which meet at the axes' origin and leave the labels
+    // and titles their room.
+    bool deplacees[NB_COORDONNEES];
 
-    void placerAxes();             // the axes' start proportions, and their pixels
-    void suivreProportions();      // every end point's pixel from its proportion
+    void placerAxes();             // every end point back to its start place
+    void mettreEnPage();           // every end point's pixel for the present size and labels
+    int placeDeDepart(Coordonnee c);
     void placer(Coordonnee c, int pixel);
 
     int pixelX(double v);      // a concentration's x pixel on the X axis
@@ -113,6 +118,7 @@ private:
     void tracerAxes();
     void tracerMarquesX();
     int pasEtiquettesX();          // label every so many X ticks, so that no two touch
+    int largeurEtiquettes(const AxeValeurs& r);    // of the widest label of an axis
     int tracerMarquesY();          // gives the width of its widest label
     void tracerTitres(int largeurEtiquettesY);
     void tracerCourbe();
@@ -121,6 +127,7 @@ private:
     void tracerSelection();
 
     void appuyer();
+    void selectionnerSousLaSouris();    // the axis under the last press, or none
     void glisser(int x, int y);
     void quitter();
 };
