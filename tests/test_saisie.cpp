@@ -268,7 +268,7 @@ TEST(Saisie, SequencesDeTouches)
         {"Tab at the row limit commits in place", S, 256, {}, {256, 2}, "5{Tab}",
          {{256, 2, "5"}}, {256, 2}, 256},
         {"F2 edits every digit in place", S, 0, {{1, 1, 1234567}}, {1, 1},
-         "{F2}{Left}{Left}{BS}9{Enter}", {{1, 1, "1.23497e+06", 1234967}}, {2, 1}, 0},
+         "{F2}{Left}{Left}{BS}9{Enter}", {{1, 1, "1234967", 1234967}}, {2, 1}, 0},
         {"F2 shows the digits that read back", S, 0, {{1, 1, 0.1 + 0.2}}, {1, 1}, "{F2}",
          {{1, 1, "0.30000000000000004", 0.1 + 0.2}}, {1, 1}, 0},
         {"Home, Right and Left move the cursor in place", S, 0, {{1, 1, 12}}, {1, 1},

@@ -471,7 +471,7 @@ TEST_F(StdGuiTest, FitPrintsCoefficientsAndWritesErrors)
         EXPECT_EQ(g->graphe->coefficients, &g->ajustement->coefficients);
         EXPECT_EQ(g->sortie->value(), c.texte + c.bilan);
         for (size_t i = 0; i < c.erreurs.size(); ++i)
-            EXPECT_EQ(texteCellule(g, static_cast<int>(i) + 1, 3), c.erreurs[i]) << "row " << i + 1;
+            EXPECT_EQ(texteG(g->tableau, static_cast<int>(i) + 1, 3), c.erreurs[i]) << "row " << i + 1;
         EXPECT_EQ(texteCellule(g, static_cast<int>(c.erreurs.size()) + 1, 3), "");
     }
 }
@@ -578,7 +578,8 @@ TEST(StdGuiLocale, FitTextUsesTheDecimalComma)
     EXPECT_EQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0,5\n" + resume("1", 3, 3, false));
     saisir(gui, cinqStandards);
     curfit(gui);
-    EXPECT_EQ(texteCellule(gui, 1, 3), "6,51282");
+    EXPECT_EQ(texteG(gui->tableau, 1, 3), "6,51282");
+    EXPECT_EQ(texteCellule(gui, 1, 3), "6,512820512820511");
 }
 
 // ------------------------------------------------------------ the fit's states
