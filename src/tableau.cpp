@@ -774,8 +774,11 @@ void Tableau::draw()
 
 void Tableau::resize(int x, int y, int w, int h)
 {
-    // Only the box changes: a bigger grid shows more rows, not bigger cells.
+    // Only the box changes: a bigger grid shows more rows, not bigger cells;
+    // a taller one gets as many rows as fit, up to the limit, and keeps them.
     Fl_Widget::resize(x, y, w, h);
+    const int visibles = std::min(nbLigneMax, (h - hauteurCellule) / (hauteurCellule + 1));
+    if (visibles > nbLigne) addLigne(visibles - nbLigne);
     vScrollbar->resize(x + w - 18, y, 18, h);
     scrollTotal = (nbLigne + 1) * (hauteurCellule + 1) + hauteurCellule - h;
     vScrollbar->value(positionScroll, scrollFenetre, scrollPremier, scrollTotal);

@@ -228,6 +228,7 @@ public:
     static void celluleCb(Cellule* cellule, void* grille);
 
     void draw() override;
+    // A taller grid grows to as many rows as it shows whole; none go when it shrinks.
     void resize(int x, int y, int w, int h) override;
     // Presses, drags, arrow keys, Delete, the focus (handed to the current
     // cell) and FL_PASTE, which writes the pasted text from the current cell.

@@ -317,6 +317,47 @@ TEST_F(StdGuiTest, ResizingGivesTheRoomToThePlotAndTheGrid)
     EXPECT_EQ(gui->menuBar->h(), 30);
 }
 
+// Made taller (maximised), both grids show as many rows as fit, each row's
+// number and cells drawn down to the grid's bottom; made smaller again, they
+// keep their rows and what they hold.
+TEST(GrillesHautes, AutantDeLignesQueLaFenetreEnMontre)
+{
+    FenetreStandards standards;
+    DataGui inconnus;
+    const struct {
+        const char* nom;
+        Fl_Window* fenetre;
+        Tableau* grille;
+        int lignesDeDepart;
+    } fenetres[] = {{"standards", standards->fenetre, standards->tableau, 15},
+                    {"unknowns", inconnus.fenetre, inconnus.tableau, 20}};
+    for (const auto& f : fenetres) {
+        SCOPED_TRACE(f.nom);
+        Tableau* t = f.grille;
+        EXPECT_EQ(t->getNbLigne(), f.lignesDeDepart);
+        t->setValeur(f.lignesDeDepart, 1, 7);
+        int auPlusHaut = 0;
+        for (int hauteur : {1000, 1024, 1600}) {
+            SCOPED_TRACE(hauteur);
+            f.fenetre->resize(f.fenetre->x(), f.fenetre->y(), f.fenetre->w(), hauteur);
+            // Row r lies from y + 31 r to y + 31 r + 29; the last one whole ends in the grid.
+            const int entieres = (t->h() - 30) / 31;
+            EXPECT_EQ(t->getNbLigne(), entieres);
+            auPlusHaut = entieres;
+            const Pixels p(t, t->x() + t->w(), t->y() + t->h());
+            for (int r = 1; r <= entieres; ++r) {
+                const int yLigne = t->y() + 31 * r + 15;
+                EXPECT_EQ(p.at(t->x() + 4, yLigne), 0x0000FFu) << "number of row " << r;
+                EXPECT_EQ(p.at(t->x() + 60, yLigne), 0xFFFFFFu) << "cell of row " << r;
+            }
+        }
+        f.fenetre->resize(f.fenetre->x(), f.fenetre->y(), f.fenetre->w(), 600);
+        EXPECT_EQ(t->getNbLigne(), auPlusHaut);
+        ASSERT_NE(t->getValeur(f.lignesDeDepart, 1), nullptr);
+        EXPECT_EQ(*t->getValeur(f.lignesDeDepart, 1), 7);
+    }
+}
+
 // ------------------------------------------------------------ the icon
 
 #ifndef _WIN32
