@@ -814,9 +814,10 @@ void remplirDialogue(DefAxes* d, const AxeValeurs& r)
 void ouvrirAxeX(StdGui* gui)
 {
     const AxeValeurs r = *gui->graphe->getAxeXValeurs();
-    // Through 0 first: the first mark and the interval are always shown afresh.
-    gui->defAxeX->premiereMarqueInput->value(0.0);
-    gui->defAxeX->intervalleInput->value(0.0);
+    // Through NaN first, which differs from every value: the first mark and
+    // the interval are always shown afresh, 0 included.
+    gui->defAxeX->premiereMarqueInput->value(std::nan(""));
+    gui->defAxeX->intervalleInput->value(std::nan(""));
     remplirDialogue(gui->defAxeX, r);
     std::cout << r.premiereMarque << std::endl;
     std::cout << r.intervalle << std::endl;
