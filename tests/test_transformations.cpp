@@ -27,10 +27,11 @@ void remplirColonne(Tableau* t, int colonne, const Colonne& valeurs)
         if (valeurs[i]) t->setValeur(static_cast<int>(i) + 1, colonne, *valeurs[i]);
 }
 
+// A column's numbers in "%g"'s six digits, which the transformed values are checked to.
 std::vector<std::string> textes(Tableau* t, int colonne, size_t n)
 {
     std::vector<std::string> r;
-    for (size_t i = 1; i <= n; ++i) r.push_back(*t->getTexte(static_cast<int>(i), colonne));
+    for (size_t i = 1; i <= n; ++i) r.push_back(texteG(t, static_cast<int>(i), colonne));
     return r;
 }
 
