@@ -901,3 +901,42 @@ TEST(DialogueAxeLocale, ValuesTypedUnderACommaLocaleReachThePlot)
     EXPECT_EQ(r.intervalle, 0.5);
     EXPECT_EQ(r.valeurMin, 0.0);
 }
+
+// The Y axis dialog opened from the Graph menu by mouse: an interval of 0
+// typed and Apply clicked shows the error number and what to mend; typing
+// again takes the message away, and Apply then closes the dialog.
+TEST(DialogueAxeSouris, UnRefusDitQuoiReparer)
+{
+    FenetreStandards g;
+    montrer(g->fenetre);
+    choisirDansLaBarre(g->menuBar, "Graph/Y axis");
+    pomper();
+    Fl_Window* f = g->fenetreAxeY;
+    ASSERT_TRUE(f->shown());
+    Fl_Value_Input* intervalle = g->defAxeY->intervalleInput;
+    auto taper = [&](const std::string& touches) {
+        envoyerSouris(f, FL_PUSH, intervalle->x() + 5, intervalle->y() + 5);
+        envoyerSouris(f, FL_RELEASE, intervalle->x() + 5, intervalle->y() + 5);
+        intervalle->input.position(0, intervalle->input.size());
+        for (char c : touches) {
+            const char texte[2] = {c, '\0'};
+            envoyerToucheFenetre(f, static_cast<unsigned char>(c), texte);
+        }
+    };
+    auto appliquer = [&] {
+        Fl_Button* b = g->defAxeY->appliquerBouton;
+        envoyerSouris(f, FL_PUSH, b->x() + 5, b->y() + 5);
+        envoyerSouris(f, FL_RELEASE, b->x() + 5, b->y() + 5);
+    };
+    taper("0");
+    appliquer();
+    EXPECT_TRUE(f->shown());
+    EXPECT_STREQ(g->defAxeY->erreurSortie->value(), " Error # 4");
+    EXPECT_STREQ(g->defAxeY->explication->label(), intervalleNul);
+    taper("0.5");
+    EXPECT_STREQ(g->defAxeY->erreurSortie->value(), " ");
+    EXPECT_EQ(g->defAxeY->explication->label(), nullptr);
+    appliquer();
+    EXPECT_FALSE(f->shown());
+    EXPECT_EQ(g->graphe->getAxeYValeurs()->intervalle, 0.5);
+}
