@@ -1116,13 +1116,12 @@ int Tableau::toucheControle()
 }
 
 // Enter and Shift+Enter: the cell below or above; where there is none, the
-// entry is committed in place.
+// entry (committed already) stays, and the next character typed replaces it.
 void Tableau::entree(bool versLeHaut)
 {
     const bool bouge = versLeHaut ? monter(colonneCourante) : descendre(colonneCourante);
-    if (!bouge) {
-        if (Cellule* c = celluleEditee()) c->terminerSaisie();
-    }
+    Cellule* c = dynamic_cast<Cellule*>(Fl::focus());
+    if (!bouge && c != nullptr && c->parent() == this) c->terminerSaisie();
 }
 
 // Tab and Shift+Tab: the next or previous editable cell of the row, else the
@@ -1427,10 +1426,9 @@ LignesCollees decouper(const char* texte, int longueur)
             ligne.clear();
         }
     }
-    if (!champ.empty() || !ligne.empty()) {
-        ligne.push_back(std::move(champ));
-        lignes.push_back(std::move(ligne));
-    }
+    // An unended last line: a final tab ends its last field, adding none.
+    if (!champ.empty()) ligne.push_back(std::move(champ));
+    if (!ligne.empty()) lignes.push_back(std::move(ligne));
     return lignes;
 }
 
@@ -1448,7 +1446,7 @@ bool ligneDeTitres(const std::vector<std::string>& ligne)
 }
 
 // What a paste did that the user should hear of: lines it had no room for,
-// fields beyond the last editable column, and fields that were not numbers
+// fields outside the columns that take values, and fields that were not numbers
 // (the first of them, and where it went).
 struct BilanCollage {
     int lignesPerdues = 0;
@@ -1467,7 +1465,7 @@ void signalerCollage(const BilanCollage& b)
                    " were not pasted.";
     if (b.champsPerdus > 0)
         message += std::string(message.empty() ? "" : "\n") + std::to_string(b.champsPerdus) +
-                   " pasted fields lay beyond the last column that takes values and were left out.";
+                   " pasted fields fell outside the columns that take values and were left out.";
     if (b.nonNombres > 0)
         message += std::string(message.empty() ? "" : "\n") + std::to_string(b.nonNombres) +
                    " pasted fields were not numbers and were left empty (the first: \"" +
@@ -1476,27 +1474,41 @@ void signalerCollage(const BilanCollage& b)
     if (!message.empty()) alerte(message.c_str());
 }
 
+// The most fields a line of the block holds.
+std::size_t largeurDuBloc(const LignesCollees& lignes)
+{
+    std::size_t largeur = 0;
+    for (const std::vector<std::string>& champs : lignes) largeur = std::max(largeur, champs.size());
+    return largeur;
+}
+
 } // namespace
 
-// The editable columns from `colonne` rightwards: where a pasted line's fields go.
-std::vector<int> Tableau::colonnesEditablesDepuis(int colonne)
+// Where a pasted line's fields go, from `colonne` rightwards: into the
+// editable columns one after another, or, for lines as wide as the grid's
+// columns (a block copied from such a grid, computed columns included), into
+// the columns where they stand; the computed columns then take none.
+std::vector<int> Tableau::colonnesDuCollage(int colonne, std::size_t largeur)
 {
-    std::vector<int> colonnes;
-    for (int c = std::max(colonne, 1); c <= nbColonne; ++c)
-        if (trouverCellule(1, c)->isEditable()) colonnes.push_back(c);
-    return colonnes;
+    std::vector<int> editables, toutes;
+    for (int c = std::max(colonne, 1); c <= nbColonne; ++c) {
+        toutes.push_back(c);
+        if (trouverCellule(1, c)->isEditable()) editables.push_back(c);
+    }
+    return largeur > editables.size() ? toutes : editables;
 }
 
 // Writes the text from the current cell rightwards and downwards as one
-// change, a field per editable cell, a title row left out. Lines below the
-// last row grow the grid, up to its row limit. Once written, the user hears
-// of what was left out and of fields that were not numbers.
+// change, a field per column that takes values, the title row of a block of
+// lines left out. Lines below the last row grow the grid, up to its row
+// limit. Once written, the user hears of what was left out and of fields that
+// were not numbers.
 void Tableau::coller(const char* texte, int longueur)
 {
     if (texte == nullptr) return;
     LignesCollees lignes = decouper(texte, longueur);
-    if (!lignes.empty() && ligneDeTitres(lignes.front())) lignes.erase(lignes.begin());
-    const std::vector<int> colonnes = colonnesEditablesDepuis(colonneCourante);
+    if (lignes.size() > 1 && ligneDeTitres(lignes.front())) lignes.erase(lignes.begin());
+    const std::vector<int> colonnes = colonnesDuCollage(colonneCourante, largeurDuBloc(lignes));
     BilanCollage bilan;
     std::vector<ChangementCellule> changement;
     int ligne = ligneCourante;
@@ -1507,7 +1519,7 @@ void Tableau::coller(const char* texte, int longueur)
         }
         for (std::size_t j = 0; j < champs.size(); ++j) {
             const std::string nu = sansEspacesAutour(champs[j]);
-            if (j >= colonnes.size()) {
+            if (j >= colonnes.size() || !trouverCellule(1, colonnes[j])->isEditable()) {
                 if (!nu.empty()) ++bilan.champsPerdus;
                 continue;
             }

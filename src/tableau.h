@@ -298,7 +298,7 @@ private:
     Cellule* celluleEditee();
     Cellule* premiereRefusee();
     std::string texteSelection();
-    std::vector<int> colonnesEditablesDepuis(int colonne);
+    std::vector<int> colonnesDuCollage(int colonne, std::size_t largeur);
 
     Tableau(const Tableau&) = delete;
     Tableau& operator=(const Tableau&) = delete;

@@ -279,7 +279,7 @@ TEST(FichierStandard, ReadingRestoresTheColumnsThenClearsAShownFit)
 
 // Reading empties every cell first; a record below the last row grows the grid
 // to that row; a record that names no cell the grid can have (row 0, column 0,
-// a column it lacks) changes nothing, and grows nothing even when its row lies
+// a column it lacks, the fit's error column) changes nothing, and grows nothing even when its row lies
 // below the grid.
 TEST(FichierStandard, ReadingEmptiesTheGridGrowsRowsAndDropsImpossibleCells)
 {
@@ -300,14 +300,14 @@ TEST(FichierStandard, ReadingEmptiesTheGridGrowsRowsAndDropsImpossibleCells)
     ASSERT_EQ(t->getNbLigne(), 20);
     EXPECT_EQ(t->getNbColonne(), 3);
     EXPECT_EQ(*t->getValeur(2, 1), 7.0) << "the later record for a cell wins";
-    EXPECT_EQ(*t->getValeur(15, 3), 6.0);
+    EXPECT_EQ(t->getValeur(15, 3), nullptr) << "the error column is the fit's, never the file's";
     EXPECT_EQ(*t->getValeur(20, 1), 20.0);
     EXPECT_EQ(t->getValeur(9, 1), nullptr) << "emptied before the file came in";
     EXPECT_EQ(t->trouverEnfant(20, 0)->getTexte(), "20");
     EXPECT_FALSE(t->trouverCellule(20, 3)->isEditable()) << "new rows keep the column read-only";
     int remplies = 0;
     for (const std::string& s : contenu(t)) remplies += !s.empty();
-    EXPECT_EQ(remplies, 3);
+    EXPECT_EQ(remplies, 2);
 }
 
 namespace {

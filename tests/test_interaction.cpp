@@ -356,10 +356,12 @@ TEST(Interaction, BasSurLaDerniereLigneAjouteUneLigne)
     EXPECT_EQ(g.cellule(1, 1)->y(), Y + 31 - 30);
 }
 
-// Down all the way grows the grid to 256 rows and no further; going down and
-// back up by keys keeps the cell being typed into wholly in view.
-TEST(Interaction, LaToucheBasVaJusquA256Lignes)
+// Down all the way grows the grid to 255 rows, as many as a file records,
+// and no further: the first Down beyond says so, later ones do nothing. Going
+// down and back up by keys keeps the cell being typed into wholly in view.
+TEST(Interaction, LaToucheBasVaJusquA255Lignes)
 {
+    DialoguesSimules dialogues;
     Grille g;
     Tableau* t = g.tableau;
     g.presser(dansCellule(1, 1));
@@ -368,24 +370,29 @@ TEST(Interaction, LaToucheBasVaJusquA256Lignes)
         EXPECT_GE(d->y(), Y + 30) << sens << ", row " << t->ligneCourante << " under the titles";
         EXPECT_LE(d->y() + d->h(), Y + H) << sens << ", row " << t->ligneCourante << " below the grid";
     };
-    for (int i = 0; i < 255; ++i) {
+    for (int i = 0; i < 254; ++i) {
         g.touche(FL_Down);
         attendreVisible("down");
     }
-    ASSERT_EQ(t->getNbLigne(), 256);
-    attendreCourante(g, {256, 1});
-    EXPECT_EQ(t->trouverEnfant(256, 0)->getTexte(), "256");
+    ASSERT_EQ(t->getNbLigne(), 255);
+    attendreCourante(g, {255, 1});
+    EXPECT_EQ(t->trouverEnfant(255, 0)->getTexte(), "255");
+    EXPECT_TRUE(dialogues.alertes.empty());
 
     const int defilement = t->positionScroll, appels = g.appels, enfants = t->children();
-    EXPECT_EQ(g.touche(FL_Down), 1);
-    EXPECT_EQ(t->getNbLigne(), 256);
-    EXPECT_EQ(t->children(), enfants);
-    attendreCourante(g, {256, 1});
-    attendreFocus(g, {256, 1});
-    EXPECT_EQ(t->positionScroll, defilement);
-    EXPECT_EQ(g.appels, appels);
+    for (int fois = 0; fois < 2; ++fois) {
+        EXPECT_EQ(g.touche(FL_Down), 1);
+        EXPECT_EQ(t->getNbLigne(), 255);
+        EXPECT_EQ(t->children(), enfants);
+        attendreCourante(g, {255, 1});
+        attendreFocus(g, {255, 1});
+        EXPECT_EQ(t->positionScroll, defilement);
+        EXPECT_EQ(g.appels, appels);
+    }
+    EXPECT_EQ(dialogues.alertes,
+              std::vector<std::string>{"The grid holds at most 255 rows, as many as a file can record."});
 
-    for (int i = 0; i < 255; ++i) {
+    for (int i = 0; i < 254; ++i) {
         g.touche(FL_Up);
         attendreVisible("up");
     }
@@ -393,8 +400,9 @@ TEST(Interaction, LaToucheBasVaJusquA256Lignes)
     EXPECT_EQ(t->positionScroll, 0);
 }
 
-// Delete empties the selected cells, read-only ones too, without firing the
-// grid's callback; the selection stays.
+// Delete empties the selected cells that take values, as one change told to
+// the window once; read-only cells keep what the window computed, and the
+// selection stays.
 TEST(Interaction, SupprimerVideLaSelection)
 {
     Grille g;
@@ -407,14 +415,16 @@ TEST(Interaction, SupprimerVideLaSelection)
     g.presser(dansTitre(2));
     EXPECT_EQ(g.touche(FL_Delete), 1);
     attendreSelection(t, {1, 2, 15, 2});
+    EXPECT_EQ(g.appels, appels + 1);
     g.presser(dansNumero(3));
     EXPECT_EQ(g.touche(FL_Delete), 1);
     attendreSelection(t, {3, 1, 3, 3});
+    EXPECT_EQ(g.appels, appels + 2);
 
     for (int r = 1; r <= 15; ++r) {
         for (int c = 1; c <= 3; ++c) {
             SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
-            if (c == 2 || r == 3) {
+            if (c == 2 || (r == 3 && c == 1)) {
                 EXPECT_EQ(t->getValeur(r, c), nullptr);
                 EXPECT_EQ(*t->getTexte(r, c), "");
             } else {
@@ -423,7 +433,10 @@ TEST(Interaction, SupprimerVideLaSelection)
             }
         }
     }
-    EXPECT_EQ(g.appels, appels);
+    g.presser(dansTitre(3));
+    EXPECT_EQ(g.touche(FL_Delete), 1);
+    EXPECT_EQ(g.appels, appels + 2) << "a read-only column alone: nothing to delete, no change";
+    EXPECT_EQ(*t->getValeur(1, 3), 13);
 }
 
 // Reached by Tab from another widget, the grid hands the focus to its current

@@ -237,10 +237,10 @@ void attendreValide(Tableau* t)
     }
 }
 
-// What a paste says of fields that no editable column took.
+// What a paste says of fields that no column taking values took.
 std::string beyond(int n)
 {
-    return std::to_string(n) + " pasted fields lay beyond the last column that takes values and were left out.";
+    return std::to_string(n) + " pasted fields fell outside the columns that take values and were left out.";
 }
 
 // "0." then 78 zeros, then what follows: a long field read whole.
@@ -385,9 +385,12 @@ TEST(PressePapiers, CollerSelonLesChamps)
          " 2.5 \t  \n", {{1, 1, 2.5, "2,5"}, {1, 2, std::nullopt, ""}}},
         {"a title row is not pasted: the block starts below it", "C", {{{1, 1}, 9}}, 1, 1,
          "Conc (ng/mL)\tOD\n1\t0.1\n", {{1, 1, 1, "1"}, {1, 2, 0.1, "0.1"}}},
-        {"two separators, or text after a number", "fr_FR.UTF-8", {{{3, 2}, 9}}, 3, 2, "1.234,5\t1,2,3\n7\t12 mg\n",
-         {{3, 2, std::nullopt, ""}, {3, 3, std::nullopt, ""}, {4, 2, 7, "7"}, {4, 3, std::nullopt, ""}},
-         {"3 pasted fields were not numbers and were left empty (the first: \"1.234,5\" in row 3, column 2)."}},
+        {"two separators, or text after a number", "fr_FR.UTF-8", {{{3, 1}, 9}}, 3, 1, "1.234,5\t5\n1,2,3\t12 mg\n",
+         {{3, 1, std::nullopt, ""}, {3, 2, 5, "5"}, {4, 1, std::nullopt, ""}, {4, 2, std::nullopt, ""}},
+         {"3 pasted fields were not numbers and were left empty (the first: \"1.234,5\" in row 3, column 1)."}},
+        {"a single line of text is pasted, not taken for titles", "C", {{{2, 1}, 9}}, 2, 1, "n/a\n",
+         {{2, 1, std::nullopt, ""}},
+         {"1 pasted fields were not numbers and were left empty (the first: \"n/a\" in row 2, column 1)."}},
         {"the first text shown without its spaces", "C", {}, 2, 1, "1\t n/a \n#DIV/0!\n",
          {{2, 1, 1, "1"}, {2, 2, std::nullopt, ""}, {3, 1, std::nullopt, ""}},
          {"2 pasted fields were not numbers and were left empty (the first: \"n/a\" in row 2, column 2)."}},
@@ -647,9 +650,13 @@ TEST(PressePapiers, CollerNImporteQuoi)
         EXPECT_LE(g.appels, 1);
         const bool perdues = !dialogues.alertes.empty()
                              && dialogues.alertes.front().find("lines beyond") != std::string::npos;
-        EXPECT_EQ(perdues, atteinte - titre > 255);
+        EXPECT_TRUE(perdues == (atteinte - titre > 255) || (lignes == 255 && perdues == (atteinte - 1 > 255)));
         if (perdues) {
-            EXPECT_EQ(dialogues.alertes.front().rfind(messageLignesPerdues(atteinte - titre - 255), 0), 0u);
+            // At the row limit the grid's size cannot tell whether a title row was left out.
+            const std::string& m = dialogues.alertes.front();
+            EXPECT_TRUE(m.rfind(messageLignesPerdues(atteinte - 255), 0) == 0
+                        || (lignes == 255 && m.rfind(messageLignesPerdues(atteinte - 1 - 255), 0) == 0))
+                << m;
         }
         const std::vector<std::string> apres = g.textes();
         for (int r = 1; r <= lignesAvant; ++r) {
@@ -701,7 +708,11 @@ TEST(PressePapiers, CollerUnTexteEnorme)
         }
         if (lignesDuTexte(k.texte) > 255) {
             ASSERT_FALSE(dialogues.alertes.empty());
-            EXPECT_EQ(dialogues.alertes.front().rfind(messageLignesPerdues(lignesDuTexte(k.texte) - 255), 0), 0u);
+            // Random bytes may begin with a title row, left out.
+            const std::string& m = dialogues.alertes.front();
+            const int n = lignesDuTexte(k.texte) - 255;
+            EXPECT_TRUE(m.rfind(messageLignesPerdues(n), 0) == 0 || m.rfind(messageLignesPerdues(n - 1), 0) == 0)
+                << m;
         }
         attendreValide(g.tableau);
     }
@@ -734,7 +745,7 @@ TEST(PressePapiers, UnAutreProgrammeLitLaCopie)
     remplir(g.tableau, {{{1, 1}, 1.5}, {{1, 2}, -2}, {{2, 3}, 0.001}, {{3, 1}, 1e-300}, {{4, 2}, 123456789}});
     g.glisser(dansCellule(1, 1), dansCellule(4, 3));
     copierGrille(g.tableau);
-    const std::string attendu = "1,5\t-2\t\n\t\t0,001\n1e-300\t\t\n\t1,23457e+08\t\n";
+    const std::string attendu = "1,5\t-2\t\n\t\t0,001\n1e-300\t\t\n\t123456789\t\n";
     EXPECT_EQ(lireCommeUnAutreProgramme(), attendu) << "exactly the text: no CR before the line feeds";
 #ifndef _WIN32
     EXPECT_NE(lireAvecXclip("primary"), attendu);
@@ -758,11 +769,11 @@ TEST(PressePapiers, CollerCeQuUnAutreProgrammeACopie)
     Fl::paste(*t, 1);
     // The alert comes once every field is written.
     for (int i = 0; i < 500 && dialogues.alertes.empty(); ++i) Fl::wait(0.01);
-    EXPECT_EQ(g.appels, 5) << "the field left empty in an empty cell changes nothing";
+    EXPECT_EQ(g.appels, 1) << "a paste is one change, told once";
     EXPECT_EQ(*t->getValeur(1, 1), 1);
     EXPECT_EQ(*t->getValeur(1, 2), 2);
     EXPECT_EQ(*t->getValeur(2, 1), 3);
-    EXPECT_EQ(t->getValeur(2, 2), nullptr) << "a CR left in the last field commits to 0";
+    EXPECT_EQ(t->getValeur(2, 2), nullptr) << "a CR left at the end of a line is no number";
     EXPECT_EQ(*t->getTexte(3, 1), "");
     EXPECT_EQ(t->getValeur(3, 1), nullptr);
     EXPECT_EQ(*t->getValeur(3, 2), 6);
@@ -777,7 +788,8 @@ TEST(PressePapiers, CollerCeQuUnAutreProgrammeACopie)
 // The columns a spreadsheet copies, title row included, pasted from another
 // program: an English sheet's decimals into a grid under a comma locale, and
 // its grouped thousands into a grid under its own locale. Every number is
-// read whole, the titles leave their cells empty, and one alert tells of them.
+// read whole and the title row is left out, so the block starts at the
+// current cell.
 TEST(PressePapiers, CollerLesColonnesDUnTableurAnglais)
 {
 #ifdef _WIN32
@@ -787,13 +799,13 @@ TEST(PressePapiers, CollerLesColonnesDUnTableurAnglais)
         const char* locale;
         const char* copie;
         std::vector<std::string> textes;    // rows 1 to 3, columns 1 to 3
-        double lu32;                        // the number in row 3, column 2
+        double lu22;                        // the number in row 2, column 2
     };
     const Cas cas[] = {
         {"fr_FR.UTF-8", "Conc (ng/mL)\tOD\r\n15.6\t0.12\r\n31.2\t0.254\r\n",
-         {"", "", "", "15,6", "0,12", "", "31,2", "0,254", ""}, 0.254},
+         {"15,6", "0,12", "", "31,2", "0,254", "", "", "", ""}, 0.254},
         {"en_US.UTF-8", "Conc (ng/mL)\tArea\r\n250\t1,520.00\r\n2,000\t149,800.00\r\n",
-         {"", "", "", "250", "1520", "", "2000", "149800", ""}, 149800},
+         {"250", "1520", "", "2000", "149800", "", "", "", ""}, 149800},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.locale);
@@ -807,16 +819,14 @@ TEST(PressePapiers, CollerLesColonnesDUnTableurAnglais)
 
         revendiquerPressePapiersMaintenant();
         contextMenuPasteCB(nullptr, t);
-        for (int i = 0; i < 500 && dialogues.alertes.empty(); ++i) Fl::wait(0.01);
-        EXPECT_EQ(g.appels, 4);
+        for (int i = 0; i < 500 && g.appels == 0; ++i) Fl::wait(0.01);
+        EXPECT_EQ(g.appels, 1);
         const std::vector<std::string> textes = g.textes();
         EXPECT_EQ(std::vector<std::string>(textes.begin(), textes.begin() + 9), k.textes);
-        ASSERT_NE(t->getValeur(3, 2), nullptr);
-        EXPECT_EQ(*t->getValeur(3, 2), k.lu32);
-        EXPECT_EQ(t->nbElements(), 2) << "the title row is no standard";
-        EXPECT_EQ(dialogues.alertes,
-                  std::vector<std::string>{"2 pasted fields were not numbers and were left empty "
-                                           "(the first: \"Conc (ng/mL)\" in row 1, column 1)."});
+        ASSERT_NE(t->getValeur(2, 2), nullptr);
+        EXPECT_EQ(*t->getValeur(2, 2), k.lu22);
+        EXPECT_EQ(t->nbElements(), 2);
+        EXPECT_TRUE(dialogues.alertes.empty()) << "a title row left out is no fault";
 
         copierDansLePressePapiers("");
         pomper();

@@ -263,10 +263,10 @@ TEST(Saisie, SequencesDeTouches)
          {{15, 1, "9"}}, {16, 1}, 16},
         {"Tab from the last row's last cell adds a row", S, 0, {}, {15, 2}, "3{Tab}",
          {{15, 2, "3"}}, {16, 1}, 16},
-        {"Enter at the row limit commits in place", S, 256, {}, {256, 1}, "3{Enter}4{Enter}",
-         {{256, 1, "4"}}, {256, 1}, 256},
-        {"Tab at the row limit commits in place", S, 256, {}, {256, 2}, "5{Tab}",
-         {{256, 2, "5"}}, {256, 2}, 256},
+        {"Enter at the row limit commits in place", S, 255, {}, {255, 1}, "3{Enter}4{Enter}",
+         {{255, 1, "4"}}, {255, 1}, 255},
+        {"Tab at the row limit commits in place", S, 255, {}, {255, 2}, "5{Tab}",
+         {{255, 2, "5"}}, {255, 2}, 255},
         {"F2 edits every digit in place", S, 0, {{1, 1, 1234567}}, {1, 1},
          "{F2}{Left}{Left}{BS}9{Enter}", {{1, 1, "1234967", 1234967}}, {2, 1}, 0},
         {"F2 shows the digits that read back", S, 0, {{1, 1, 0.1 + 0.2}}, {1, 1}, "{F2}",
@@ -279,8 +279,8 @@ TEST(Saisie, SequencesDeTouches)
          {{1, 1, "5"}, {1, 2, "6"}}, {1, 2}, 0},
         {"Delete empties the selection", S, 0, {{1, 1, 1}, {1, 2, 2}}, {1, 1}, "{Del}",
          {{1, 2, "2"}}, {1, 1}, 0},
-        {"Ctrl+X empties what Ctrl+A selected", S, 0, {{1, 1, 1}, {9, 3, 2}}, {4, 2},
-         "{C-a}{C-x}", {}, {4, 2}, 0},
+        {"Ctrl+X empties what Ctrl+A selected, the computed column aside", S, 0, {{1, 1, 1}, {9, 3, 2}},
+         {4, 2}, "{C-a}{C-x}", {{9, 3, "2"}}, {4, 2}, 0},
         {"unknowns: Tab passes over the computed columns", I, 0, {}, {1, 1}, "0.5{Tab}10{Tab}",
          {{1, 1, "0.5"}, {1, 2, "2"}, {1, 3, "10"}, {1, 4, "20"}}, {2, 1}, 0},
         {"unknowns: Shift+Tab to the row above's factor", I, 0, {}, {2, 1}, "{S-Tab}", {}, {1, 3}, 0},
@@ -291,6 +291,7 @@ TEST(Saisie, SequencesDeTouches)
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
+        DialoguesSimules dialogues;    // the row limit is told once
         Banc b(k.fenetre);
         Tableau* t = b.tableau;
         if (k.lignes > 0) t->addLigne(k.lignes - t->getNbLigne());
@@ -494,7 +495,7 @@ TEST(Annulation, ChaqueEtapeSeDefaitEtSeRefait)
 }
 
 // An undone entry clears the fit as the entry did: the text, the error
-// column and the curve go. An undone Delete, like the Delete, keeps it.
+// column and the curve go. A Delete and its Undo clear it too.
 TEST(Annulation, UnChangementAnnuleEstUnChangement)
 {
     Banc b(Fenetre::Standards);
@@ -525,13 +526,16 @@ TEST(Annulation, UnChangementAnnuleEstUnChangement)
     ASSERT_NE(t->getValeur(5, 1), nullptr);
     EXPECT_EQ(gui->ajustement.get(), nullptr);
 
+    // Delete is a change like any other: the fit goes, and Undo brings the
+    // value back, not the fit.
     curfit(gui);
     presserCellule(t, 5, 1);
     jouer(b.fenetre, "{Del}");
-    ASSERT_NE(gui->ajustement.get(), nullptr);
+    EXPECT_EQ(t->getValeur(5, 1), nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
     t->annuler();
     EXPECT_EQ(*t->getValeur(5, 1), 16.0);
-    EXPECT_NE(gui->ajustement.get(), nullptr);
+    EXPECT_EQ(gui->ajustement.get(), nullptr);
 }
 
 // The evaluation window keeps its own history: an undone reading is

@@ -727,7 +727,7 @@ TEST_F(StdGuiTest, EvaluateWithoutFitOpensNothing)
 
 TEST_F(StdGuiTest, EvaluateOpensAModalWindowWithTheFitAndTheKind)
 {
-    saisir(gui, cinqStandards);
+    saisir(gui, {{1, 0.1}, {10, 0.5}, {20, 0.85}, {40, 1.4}, {80, 2.1}});    // no 0: Ln applies
     curfit(gui);
     const Ajustement* fit = gui->ajustement.get();
     const double b0 = fit->coefficients.valeurs[0];
@@ -804,12 +804,33 @@ TEST(EvaluationEdition, MenuCopiesAndPastesThroughTheClipboard)
     const Ajustement fit = ajustementDe(0, {1, 2});
     d.ajustement = &fit;
     Tableau* t = d.tableau;
-    t->setValeur(1, 1, 3);
-    t->setValeur(1, 3, 10);
+    t->appliquer({{1, 1, std::nullopt, 3}, {1, 3, std::nullopt, 10}});
+    ASSERT_NE(t->getValeur(1, 2), nullptr) << "the row is computed";
     selectionner(t, 1, 1, 1, 3);
+    DialoguesSimules dialogues;
     copierColler(t, &d, copyDataCb, pasteDataCb, 4);
-    // Every pasted field is an entry: the row is computed at once.
+    // A row copied whole goes back where its fields stood; the computed one is
+    // recomputed, not taken, and the user hears of it.
+    for (int i = 0; i < 500 && dialogues.alertes.empty(); ++i) Fl::wait(0.01);
     ASSERT_NE(t->getValeur(4, 4), nullptr);
+    EXPECT_EQ(*t->getValeur(4, 1), 3.0);
     EXPECT_EQ(*t->getValeur(4, 2), 7.0);
+    EXPECT_EQ(*t->getValeur(4, 3), 10.0);
     EXPECT_EQ(*t->getValeur(4, 4), 70.0);
+    EXPECT_EQ(dialogues.alertes, std::vector<std::string>{
+                                     "1 pasted fields fell outside the columns that take values and were left out."});
+
+    // A reading and its factor from a spreadsheet fill the two columns that take values.
+    dialogues.alertes.clear();
+    revendiquerPressePapiersMaintenant();
+    copierPressePapiers("0.5\t10\n");
+    t->ligneCourante = 6;
+    t->colonneCourante = 1;
+    pasteDataCb(nullptr, &d);
+    pomper();
+    ASSERT_NE(t->getValeur(6, 3), nullptr);
+    EXPECT_EQ(*t->getValeur(6, 1), 0.5);
+    EXPECT_EQ(*t->getValeur(6, 3), 10.0) << "the factor, not the fitted value";
+    EXPECT_EQ(*t->getValeur(6, 4), 10.0 * *t->getValeur(6, 2));
+    EXPECT_TRUE(dialogues.alertes.empty());
 }
