@@ -285,7 +285,7 @@ TEST(Saisie, SequencesDeTouches)
          {{1, 1, "0.5"}, {1, 2, "2"}, {1, 3, "10"}, {1, 4, "20"}}, {2, 1}, 0},
         {"unknowns: Shift+Tab to the row above's factor", I, 0, {}, {2, 1}, "{S-Tab}", {}, {1, 3}, 0},
         {"unknowns under ln: Tab from the reading to the factor", L, 0, {}, {1, 1}, "0{Tab}2{Tab}",
-         {{1, 1, "0"}, {1, 2, "1"}, {1, 3, "2.71828"}, {1, 4, "2"}, {1, 5, "5.43656"}}, {2, 1}, 0},
+         {{1, 1, "0"}, {1, 2, "1"}, {1, 3, "2.718281828459045"}, {1, 4, "2"}, {1, 5, "5.43656365691809"}}, {2, 1}, 0},
         {"unknowns: Enter on the last row adds a row", I, 0, {}, {20, 3}, "2{Enter}",
          {{20, 3, "2"}}, {21, 3}, 21},
     };
