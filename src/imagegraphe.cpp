@@ -112,8 +112,19 @@ public:
         PiloteEcran::font(face, taille * f);
         Fl_Graphics_Driver::font(face, taille);
     }
-    double width(const char* texte, int n) override { return PiloteEcran::width(texte, n) / f; }
-    double width(unsigned int c) override { return PiloteEcran::width(c) / f; }
+    // Windows' driver measures a text glyph by glyph through width(unsigned):
+    // those inner measures stay enlarged, and the text's is divided once.
+    double width(const char* texte, int n) override
+    {
+        dansUneMesure = true;
+        const double l = PiloteEcran::width(texte, n);
+        dansUneMesure = false;
+        return l / f;
+    }
+    double width(unsigned int c) override
+    {
+        return dansUneMesure ? PiloteEcran::width(c) : PiloteEcran::width(c) / f;
+    }
     int height() override { return PiloteEcran::height() / f; }
     int descent() override { return PiloteEcran::descent() / f; }
     void text_extents(const char* t, int n, int& dx, int& dy, int& w, int& h) override
@@ -147,6 +158,7 @@ public:
 private:
     int f, x0, y0;
     bool dejaAgrandi = false;
+    bool dansUneMesure = false;
 
     int X(int x) const { return f * (x - x0); }
     int Y(int y) const { return f * (y - y0); }

@@ -87,7 +87,7 @@ Trame image(StdGui* gui)
 
 // The plot's box in a drawing, and the axes found in its pixels: the Y axis
 // is the first column black down the middle of the plot, the X axis the
-// lowest row black right of it.
+// lowest row black right of it, to its rightmost black pixel.
 struct Cadrage {
     int x0, y0, l, h;       // the plot
     int xAxeY, yAxeX, xFinX;
@@ -108,7 +108,9 @@ Cadrage cadrer(const Trame& t, int x0, int y0, int l, int h, int f)
         for (int x = c.xAxeY + l / 10; x < c.xAxeY + l / 5 && ligne; ++x) ligne = noir(x, y);
         if (ligne) c.yAxeX = y;
     }
-    for (int x = c.xAxeY; x < x0 + l - 1 && noir(x, c.yAxeX - 1); ++x) c.xFinX = x;
+    // The X axis's end: the rightmost ink on its row, inside the frame.
+    for (int x = c.xAxeY; x < x0 + l - 2 * f; ++x)
+        if (noir(x, c.yAxeX - 1)) c.xFinX = x;
     return c;
 }
 
