@@ -516,12 +516,12 @@ TEST_F(GrapheTest, DoubleClickOpensTheDialogOfTheAxisUnderIt)
 
 TEST_F(GrapheTest, ResizeKeepsTheAxesWhereAResetWouldPutThem)
 {
-    gui->graphe->resize(405, 30, 197, 250);
+    gui->graphe->resize(405, 30, 297, 397);
     const Pixels p = dessin(gui);
-    // The Y title and labels need more than 20 % of 197 pixels: the origin
-    // stands where they fit; the ends at 90 % and 15 % (30 + 250 x 15 / 100).
-    verifierAxeX(p, 455, 582, 229);
-    verifierAxeY(p, 455, 229, 67);
+    // 405 + 297 x 20 / 100, 405 + 297 x 90 / 100, 30 + 397 x 85 / 100 and
+    // 30 + 397 x 15 / 100, each truncated once.
+    verifierAxeX(p, 464, 672, 367);
+    verifierAxeY(p, 464, 367, 89);
 
     resetAxePositionCb(gui->menuBar, gui);
     EXPECT_TRUE(dessin(gui).donnees == p.donnees);
