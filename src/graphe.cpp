@@ -112,12 +112,13 @@ Graphe::Graphe(int x, int y, int w, int h, char*)
       clicX(0), clicY(0),
       axeActif(0),
       boutonActif(0),
-      axeXValeurs{0.0, 20.0, 2.0, 2.0, 3},
+      axeXValeurs{0.0, 20.0, 0.0, 2.0, 3},
       axeYValeurs{0.0, 2.0, 0.0, 0.2, 1},
       axeXSuitStandards(true),
       axeYSuitStandards(true),
       coefficients(nullptr)
 {
+    for (int Graphe::* c : coordonnees) this->*c = 0;
     placerAxes();
 }
 
@@ -139,17 +140,53 @@ bool horizontale(int c)
 
 void Graphe::placerAxes()
 {
-    // Percentages of the plot's width or height, in the order of the codes.
-    const int pourcents[NB_COORDONNEES] = {25, 85, 90, 85, 20, 80, 20, 15};
-    for (int c = 0; c < NB_COORDONNEES; ++c) proportions[c] = {pourcents[c], 100};
-    suivreProportions();
+    for (bool& d : deplacees) d = false;
 }
 
-// Each end point from its proportion, the product first and the division
-// truncating toward zero: at the start x + w * 25 / 100 and so on.
-void Graphe::suivreProportions()
+namespace {
+
+// Pixels between the plot's frame and anything drawn beside it.
+constexpr int BORD = 2;
+
+} // namespace
+
+// The start places, as fractions of the plot: the origin at 20 % of its width
+// and 85 % of its height, the X axis to 90 % of the width, the Y axis to 15 %
+// of the height; nearer the middle where the labels and the titles need more
+// room: the Y title and labels left of the Y axis, the X labels and title
+// under the X axis, half the widest X label right of its end, the top Y
+// label's ascent above the Y axis.
+int Graphe::placeDeDepart(Coordonnee c)
 {
+    const long long X = x(), Y = y(), W = w(), H = h();
+    const int hauteur = fl_height(), descente = fl_descent();
+    switch (c) {
+    case X_DEBUT_AXE_X: case X_DEBUT_AXE_Y: case X_FIN_AXE_Y: {
+        const int gauche = BORD + hauteur + ESPACE_TITRE + largeurEtiquettes(axeYValeurs) + 5;
+        return bornerPixel(X + std::max<long long>(W * 20 / 100, gauche));
+    }
+    case X_FIN_AXE_X:
+        return bornerPixel(X + std::min<long long>(W * 90 / 100, W - BORD - largeurEtiquettes(axeXValeurs) / 2));
+    case Y_DEBUT_AXE_X: case Y_FIN_AXE_X: case Y_DEBUT_AXE_Y: {
+        const int bas = 10 + fl_size() + ESPACE_TITRE + hauteur + descente + BORD;
+        return bornerPixel(Y + std::min<long long>(H * 85 / 100, H - bas));
+    }
+    default:    // Y_FIN_AXE_Y
+        return bornerPixel(Y + std::max<long long>(H * 15 / 100, BORD + hauteur - descente));
+    }
+}
+
+// A dragged end point from its proportion, the product first and the
+// division truncating toward zero, so that coming back to a size gives it
+// its pixel again; the others at their start places, measured in the plot's font.
+void Graphe::mettreEnPage()
+{
+    fl_font(FL_TIMES, 14);
     for (int c = 0; c < NB_COORDONNEES; ++c) {
+        if (!deplacees[c]) {
+            this->*coordonnees[c] = placeDeDepart(static_cast<Coordonnee>(c));
+            continue;
+        }
         const long long origine = horizontale(c) ? x() : y();
         const long long taille = horizontale(c) ? w() : h();
         this->*coordonnees[c] =
@@ -163,6 +200,7 @@ void Graphe::placer(Coordonnee c, int pixel)
 {
     this->*coordonnees[c] = pixel;
     const int taille = horizontale(c) ? w() : h();
+    deplacees[c] = taille != 0;
     if (taille != 0) proportions[c] = {pixel - (horizontale(c) ? x() : y()), taille};
 }
 
@@ -178,7 +216,7 @@ void Graphe::resetPosition()
 void Graphe::resize(int nx, int ny, int nw, int nh)
 {
     Fl_Widget::resize(nx, ny, nw, nh);
-    suivreProportions();
+    mettreEnPage();
 }
 
 int Graphe::pixelX(double v)
@@ -199,7 +237,7 @@ bool Graphe::dansLesAxes(double concentration, double lecture)
 void Graphe::draw()
 {
     fl_push_clip(x(), y(), w(), h());
-    fl_font(FL_TIMES, 14);
+    mettreEnPage();
     fl_color(couleurFond);
     fl_rectf(x(), y(), w(), h());
     fl_color(couleurCadre);
@@ -250,12 +288,18 @@ int Graphe::pasEtiquettesX()
 {
     constexpr int ECART_ETIQUETTES = 6;
     const AxeValeurs& r = axeXValeurs;
+    const int largeurMax = largeurEtiquettes(r);
+    const int intervallePixels = std::max(1, pixelX(r.premiereMarque + r.intervalle) - pixelX(r.premiereMarque));
+    return (largeurMax + ECART_ETIQUETTES + intervallePixels - 1) / intervallePixels;
+}
+
+int Graphe::largeurEtiquettes(const AxeValeurs& r)
+{
     int largeurMax = 0;
     double v = r.premiereMarque;
     for (int n = 0; v <= r.valeurMax && n < etiquettesMax; ++n, v += r.intervalle)
         largeurMax = std::max(largeurMax, etiquette(v).largeur);
-    const int intervallePixels = std::max(1, pixelX(r.premiereMarque + r.intervalle) - pixelX(r.premiereMarque));
-    return (largeurMax + ECART_ETIQUETTES + intervallePixels - 1) / intervallePixels;
+    return largeurMax;
 }
 
 // Ticks stand left of the Y axis; labels end where the tick ends.
@@ -496,10 +540,23 @@ int Graphe::handle(int event)
 // axis under it; the press that completes a double click opens that axis's dialog.
 void Graphe::appuyer()
 {
+    mettreEnPage();
     clicX = Fl::event_x();
     clicY = Fl::event_y();
     if (axeActif == 1) boutonActif = axeXBoutonClick();
     else if (axeActif == 2) boutonActif = axeYBoutonClick();
+    // At the origin both axes lie under the press: a handle grabbed keeps its axis.
+    const bool poigneePrise = boutonActif != 0 && (axeActif == 1 ? axeXClick() : axeYClick());
+    if (!poigneePrise) selectionnerSousLaSouris();
+    redraw();
+    if (Fl::event_clicks() > 0) {
+        Fl::event_clicks(0);
+        do_callback();
+    }
+}
+
+void Graphe::selectionnerSousLaSouris()
+{
     if (axeXClick()) {
         axeActif = 1;
     } else if (axeYClick()) {
@@ -507,11 +564,6 @@ void Graphe::appuyer()
     } else {
         boutonActif = 0;
         axeActif = 0;
-    }
-    redraw();
-    if (Fl::event_clicks() > 0) {
-        Fl::event_clicks(0);
-        do_callback();
     }
 }
 
@@ -684,6 +736,10 @@ DefAxes::DefAxes(int x, int y, int w, int h, const char* label)
     nbMarquesSpinner->minimum(0.0);
     nbMarquesSpinner->value(0.0);
 
+    explication = new Fl_Box(FL_FLAT_BOX, 25, 258, 305, 62, nullptr);
+    explication->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
+    explication->labelsize(13);
+
     position(x, y);
     end();
 }
@@ -704,6 +760,30 @@ int codeErreurAxe(const AxeValeurs& r)
     if (!(r.valeurMax > r.premiereMarque)) code = 3;
     if (!(r.intervalle > 0)) code = 4;
     return code;
+}
+
+// What each refusal means and how to mend it, by code from 1.
+const char* const explicationsErreurAxe[] = {
+    "The maximum must be greater than the minimum: raise the maximum or lower the minimum.",
+    "The first mark lies below the minimum, outside the range: make it the minimum or more.",
+    "The first mark lies at or above the maximum, outside the range: lower it or raise the maximum.",
+    "The interval between marks must be greater than 0: type the step from one mark to the next.",
+};
+
+// The error field and the explanation under it: a code of 0 clears both.
+void montrerErreurAxe(DefAxes* d, int code)
+{
+    if (code == 0) {
+        d->erreurSortie->value(" ");
+        d->explication->label(nullptr);
+        d->explication->redraw();
+        return;
+    }
+    char message[32];
+    std::snprintf(message, sizeof message, " Error # %d", code);
+    d->erreurSortie->value(message);
+    d->explication->label(explicationsErreurAxe[code - 1]);
+    d->explication->redraw();
 }
 
 // The spinner's value truncated toward zero, kept inside the spinner's range.
@@ -734,9 +814,10 @@ void remplirDialogue(DefAxes* d, const AxeValeurs& r)
 void ouvrirAxeX(StdGui* gui)
 {
     const AxeValeurs r = *gui->graphe->getAxeXValeurs();
-    // Through 0 first: the first mark and the interval are always shown afresh.
-    gui->defAxeX->premiereMarqueInput->value(0.0);
-    gui->defAxeX->intervalleInput->value(0.0);
+    // Through NaN first, which differs from every value: the first mark and
+    // the interval are always shown afresh, 0 included.
+    gui->defAxeX->premiereMarqueInput->value(std::nan(""));
+    gui->defAxeX->intervalleInput->value(std::nan(""));
     remplirDialogue(gui->defAxeX, r);
     std::cout << r.premiereMarque << std::endl;
     std::cout << r.intervalle << std::endl;
@@ -756,15 +837,10 @@ void appliquerAxe(DefAxes* d, Fl_Window* fenetre, Graphe* graphe,
 {
     AxeValeurs r = lireDialogue(d);
     const int code = codeErreurAxe(r);
-    if (code == 0) {
-        (graphe->*poser)(r);
-        fenetre->hide();
-        d->erreurSortie->value(" ");
-        return;
-    }
-    char message[32];
-    std::snprintf(message, sizeof message, " Error # %d", code);
-    d->erreurSortie->value(message);
+    montrerErreurAxe(d, code);
+    if (code != 0) return;
+    (graphe->*poser)(r);
+    fenetre->hide();
 }
 
 } // namespace
@@ -781,7 +857,7 @@ void grapheCb(Fl_Widget* w, void* data)
 // A changed value makes the last refusal obsolete.
 void defAxeCb(Fl_Widget*, void* data)
 {
-    static_cast<DefAxes*>(data)->erreurSortie->value(" ");
+    montrerErreurAxe(static_cast<DefAxes*>(data), 0);
 }
 
 void axeXCb(Fl_Widget*, void* data)

@@ -4,6 +4,7 @@
 #define GRAPHE_H
 
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Output.H>
@@ -100,9 +101,14 @@ private:
         long long taille;
     };
     Proportion proportions[NB_COORDONNEES];
+    // End points the user dragged keep their proportion; the others sit at
+    // the start places, which meet at the axes' origin and leave the labels
+    // and titles their room.
+    bool deplacees[NB_COORDONNEES];
 
-    void placerAxes();             // the axes' start proportions, and their pixels
-    void suivreProportions();      // every end point's pixel from its proportion
+    void placerAxes();             // every end point back to its start place
+    void mettreEnPage();           // every end point's pixel for the present size and labels
+    int placeDeDepart(Coordonnee c);
     void placer(Coordonnee c, int pixel);
 
     int pixelX(double v);      // a concentration's x pixel on the X axis
@@ -112,6 +118,7 @@ private:
     void tracerAxes();
     void tracerMarquesX();
     int pasEtiquettesX();          // label every so many X ticks, so that no two touch
+    int largeurEtiquettes(const AxeValeurs& r);    // of the widest label of an axis
     int tracerMarquesY();          // gives the width of its widest label
     void tracerTitres(int largeurEtiquettesY);
     void tracerCourbe();
@@ -120,6 +127,7 @@ private:
     void tracerSelection();
 
     void appuyer();
+    void selectionnerSousLaSouris();    // the axis under the last press, or none
     void glisser(int x, int y);
     void quitter();
 };
@@ -135,6 +143,8 @@ public:
     Fl_Output* erreurSortie;
     Fl_Output* titreSortie;
     Fl_Spinner* nbMarquesSpinner;
+    // Under the error number: what the refused settings break and how to mend them.
+    Fl_Box* explication;
 
     DefAxes(int x, int y, int w, int h, const char* label = nullptr);
     ~DefAxes() override;

@@ -112,8 +112,19 @@ public:
         PiloteEcran::font(face, taille * f);
         Fl_Graphics_Driver::font(face, taille);
     }
-    double width(const char* texte, int n) override { return PiloteEcran::width(texte, n) / f; }
-    double width(unsigned int c) override { return PiloteEcran::width(c) / f; }
+    // Windows' driver measures a text glyph by glyph through width(unsigned):
+    // those inner measures stay enlarged, and the text's is divided once.
+    double width(const char* texte, int n) override
+    {
+        dansUneMesure = true;
+        const double l = PiloteEcran::width(texte, n);
+        dansUneMesure = false;
+        return l / f;
+    }
+    double width(unsigned int c) override
+    {
+        return dansUneMesure ? PiloteEcran::width(c) : PiloteEcran::width(c) / f;
+    }
     int height() override { return PiloteEcran::height() / f; }
     int descent() override { return PiloteEcran::descent() / f; }
     void text_extents(const char* t, int n, int& dx, int& dy, int& w, int& h) override
@@ -123,11 +134,21 @@ public:
     }
     void draw(const char* texte, int n, int x, int y) override
     {
-        PiloteEcran::draw(texte, n, X(x), Y(y));
+        if (dejaAgrandi) PiloteEcran::draw(texte, n, x, y);
+        else PiloteEcran::draw(texte, n, X(x), Y(y));
     }
+    // The toolkit turns the font of the size it has on record, which is the
+    // widget's: the enlarged size goes on record for the turned text. X11's
+    // driver then draws through draw() above with coordinates already enlarged.
     void draw(int angle, const char* texte, int n, int x, int y) override
     {
+        const Fl_Font face = Fl_Graphics_Driver::font();
+        const Fl_Fontsize taille = Fl_Graphics_Driver::size();
+        PiloteEcran::font(face, taille * f);
+        dejaAgrandi = true;
         PiloteEcran::draw(angle, texte, n, X(x), Y(y));
+        dejaAgrandi = false;
+        Fl_Graphics_Driver::font(face, taille);
     }
     void rtl_draw(const char* texte, int n, int x, int y) override
     {
@@ -136,6 +157,8 @@ public:
 
 private:
     int f, x0, y0;
+    bool dejaAgrandi = false;
+    bool dansUneMesure = false;
 
     int X(int x) const { return f * (x - x0); }
     int Y(int y) const { return f * (y - y0); }

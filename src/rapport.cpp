@@ -188,14 +188,28 @@ private:
         const int taille = surface ? tailleTable(t) : tailleTexte;
         const std::vector<int> l = largeursColonnes(t, taille);
         y += interligne / 2;
-        // The caption, the header and a first row stay together.
-        place(3 * interligne + 2);
+        const size_t n = t.lignes.size();
+        // The caption and the header stay with the first three rows, or with
+        // all of a shorter table; four go together, or the fourth would be alone.
+        const size_t premieres = n <= 4 ? n : 3;
+        place(2 * interligne + 2 + static_cast<int>(premieres) * interligne);
         enteteTable(t, l, taille, false);
-        for (size_t i = 0; i < t.lignes.size(); ++i) {
-            if (place(interligne)) enteteTable(t, l, taille, true);
+        for (size_t i = 0; i < n; ++i) {
+            if (passerLaPage(i, n)) enteteTable(t, l, taille, true);
             const bool marquee = i < t.marquees.size() && t.marquees[i];
             rangee(t.lignes[i], l, FL_HELVETICA, taille, marquee ? FL_RED : FL_BLACK);
         }
+    }
+
+    // Before row i of n: a new page where the row does not fit, or where the
+    // last row alone would go over; the rows that go over are at least two.
+    bool passerLaPage(size_t i, size_t n)
+    {
+        const bool derniereSeule = i + 2 == n && y + 2 * interligne > bas();
+        if (!derniereSeule) return place(interligne);
+        if (y == 0) return false;
+        nouvellePage();
+        return true;
     }
 };
 

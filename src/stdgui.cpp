@@ -49,11 +49,12 @@ void construireMenu(StdGui* gui)
     item(17, "Y axis", axeYCb);
     item(18, "Reset axis position", resetAxePositionCb);
     item(19, "Export plot\u2026", exportPlotCb);
+    // The kind in force is the one radio item set.
     menu[21].text = "Transformation"; menu[21].flags = FL_SUBMENU;
-    item(22, "Log 10 ", transformationLog10);
-    item(23, "Ln", transformationLn);
-    item(24, "1/Data", transformationInverse);
-    item(25, "No transformation", noTransformation);
+    item(22, "Log 10 ", transformationLog10, 0, FL_MENU_RADIO);
+    item(23, "Ln", transformationLn, 0, FL_MENU_RADIO);
+    item(24, "1/Data", transformationInverse, 0, FL_MENU_RADIO);
+    item(25, "No transformation", noTransformation, 0, FL_MENU_RADIO | FL_MENU_VALUE);
     // "Save as…" right below "Save".
     std::vector<Fl_Menu_Item> articles(std::begin(menu), std::end(menu));
     const auto enregistrer = std::find_if(articles.begin(), articles.end(), [](const Fl_Menu_Item& m) {
@@ -66,8 +67,8 @@ void construireMenu(StdGui* gui)
 // One axis dialog in its own top-level window, styled as the window wants it.
 DefAxes* construireDialogueAxe(Fl_Double_Window*& fenetre)
 {
-    fenetre = new Fl_Double_Window(350, 280);
-    DefAxes* d = new DefAxes(0, 0, 350, 280);
+    fenetre = new Fl_Double_Window(350, 325);
+    DefAxes* d = new DefAxes(0, 0, 350, 325);
     d->box(FL_FLAT_BOX);
     d->color(FL_BACKGROUND_COLOR);
     d->selection_color(FL_BACKGROUND_COLOR);
@@ -385,6 +386,24 @@ int compterBloquees(Tableau* t, int code)
     return n;
 }
 
+// The menu item of each kind, by its callback.
+Fl_Callback* const articlesTransformation[] = {noTransformation, transformationLn,
+                                               transformationLog10, transformationInverse};
+
+// The Transformation menu marks the kind in force, whatever the last pick:
+// the toolkit sets a picked radio item even when the transformation is refused.
+void montrerTransformation(StdGui* gui)
+{
+    const Fl_Menu_Item* menu = gui->menuBar->menu();
+    for (int i = 0; i < gui->menuBar->size(); ++i) {
+        for (int kind = 0; kind < 4; ++kind) {
+            if (menu[i].callback_ != articlesTransformation[kind]) continue;
+            const int mode = gui->menuBar->mode(i);
+            gui->menuBar->mode(i, kind == gui->transformation ? mode | FL_MENU_VALUE : mode & ~FL_MENU_VALUE);
+        }
+    }
+}
+
 const char* titreConcentrations(int kind)
 {
     return kind == 0 ? "Concentration" : transformationDeCode(kind).titre;
@@ -397,6 +416,7 @@ void passerA(StdGui* gui, int kind)
     gui->transformation = kind;
     gui->tableau->colonneTitre(1, titreConcentrations(kind));
     gui->tableau->redraw();
+    montrerTransformation(gui);
 }
 
 // The fit was made on the old values: it goes, and the window shows the new ones.
@@ -466,22 +486,30 @@ void detransformer(StdGui* gui)
 
 void transformationLn(Fl_Widget*, void* data)
 {
-    transformer(static_cast<StdGui*>(data), 1);
+    StdGui* gui = static_cast<StdGui*>(data);
+    transformer(gui, 1);
+    montrerTransformation(gui);
 }
 
 void transformationLog10(Fl_Widget*, void* data)
 {
-    transformer(static_cast<StdGui*>(data), 2);
+    StdGui* gui = static_cast<StdGui*>(data);
+    transformer(gui, 2);
+    montrerTransformation(gui);
 }
 
 void transformationInverse(Fl_Widget*, void* data)
 {
-    transformer(static_cast<StdGui*>(data), 3);
+    StdGui* gui = static_cast<StdGui*>(data);
+    transformer(gui, 3);
+    montrerTransformation(gui);
 }
 
 void noTransformation(Fl_Widget*, void* data)
 {
-    detransformer(static_cast<StdGui*>(data));
+    StdGui* gui = static_cast<StdGui*>(data);
+    detransformer(gui);
+    montrerTransformation(gui);
 }
 
 // ------------------------------------------------------------ the file of standards

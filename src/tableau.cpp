@@ -74,10 +74,75 @@ Cellule::~Cellule()
     delete valeur;
 }
 
+namespace {
+
+constexpr Fl_Font POLICE_CELLULE = FL_TIMES;
+constexpr int TAILLE_CELLULE = 14;
+constexpr int MARGE_TEXTE = 5;          // left of the text, and kept free right of it
+const char* const POINTS = "\u2026";   // digits are hidden
+
+bool tientDans(const std::string& t, int largeur)
+{
+    return static_cast<int>(fl_width(t.c_str())) <= largeur;
+}
+
+// The first `chiffres` significant digits of an exact text, then the mark,
+// in the exact text's own form: fraction digits cut where the decimal point
+// shows, else the exponent form, so that the magnitude is never misread.
+std::string texteCoupe(const std::string& exact, double v, int chiffres)
+{
+    char decimal[8];
+    std::snprintf(decimal, sizeof decimal, "%.1f", 0.5);
+    const bool exposant = exact.find_first_of("eE") != std::string::npos;
+    const std::size_t point = exact.find(decimal[1]);
+    if (!exposant && point != std::string::npos) {
+        const std::size_t debut = exact.find_first_of("123456789");
+        std::size_t fin = debut, vus = 0;
+        for (; fin < exact.size() && vus < static_cast<std::size_t>(chiffres); ++fin)
+            if (exact[fin] != decimal[1]) ++vus;
+        if (fin > point) return exact.substr(0, fin) + POINTS;
+    }
+    char texte[48];
+    std::snprintf(texte, sizeof texte, "%.*e", std::max(chiffres - 1, 0), v);
+    std::string t = texte;
+    const std::size_t e = t.find('e');
+    return t.substr(0, e) + POINTS + t.substr(e);
+}
+
+// The exact text where it fits the width, else the most digits that do.
+std::string texteDansLaLargeur(const std::string& exact, double v, int largeur)
+{
+    if (tientDans(exact, largeur)) return exact;
+    for (int chiffres = 16; chiffres > 1; --chiffres) {
+        const std::string t = texteCoupe(exact, v, chiffres);
+        if (tientDans(t, largeur)) return t;
+    }
+    return texteCoupe(exact, v, 1);
+}
+
+// "%g"'s text where it reads back to the number, else the shortest that does.
+std::string texteDeValeur(double v)
+{
+    char court[40];
+    std::snprintf(court, sizeof court, "%g", v);
+    if (std::strtod(court, nullptr) == v) return court;
+    return texteExact(v);
+}
+
+} // namespace
+
+// The stored number's text cut to the cell while nothing is typed over it;
+// what is typed shows as it is.
+std::string Cellule::texteMontre()
+{
+    if (!valeur || saisieEnCours() || enPlace) return texte;
+    return texteDansLaLargeur(texte, *valeur, w() - 2 * MARGE_TEXTE);
+}
+
 void Cellule::draw()
 {
-    fl_font(FL_TIMES, 14);
-    std::string montre = texte;
+    fl_font(POLICE_CELLULE, TAILLE_CELLULE);
+    std::string montre = entete ? texte : texteMontre();
     Fl_Color fond;
     if (entete) {
         fond = couleurFondEntete;
@@ -85,8 +150,10 @@ void Cellule::draw()
     } else {
         couleurCourante = estAvertie() || refusee() ? couleurAvertissement : couleurTexte;
         if (edition) {
-            montre.insert(enPlace ? std::min(positionCurseur, montre.size()) : montre.size(), 1,
-                          curseur);
+            // Only a cell being typed into shows the cursor.
+            if (enPlace || saisieEnCours())
+                montre.insert(enPlace ? std::min(positionCurseur, montre.size()) : montre.size(), 1,
+                              curseur);
             fond = selectionnee ? couleurSelectionEdition : couleurEdition;
         } else if (selectionnee) {
             fond = couleurSelection;
@@ -103,7 +170,7 @@ void Cellule::draw()
     // A long text (and the cursor behind it) is cut at the cell's edge.
     fl_push_clip(x(), y(), w(), h());
     fl_color(couleurCourante);
-    fl_draw(texteAffiche.c_str(), x() + 5, y() + 15);
+    fl_draw(texteAffiche.c_str(), x() + MARGE_TEXTE, y() + 15);
     fl_pop_clip();
 }
 
@@ -285,9 +352,13 @@ void Cellule::setValeur(double v)
 {
     if (valeur == nullptr) valeur = new double;
     *valeur = v;
-    char court[40];
-    std::snprintf(court, sizeof court, "%g", v);
-    texte = texteEngage = court;
+    texte = texteEngage = texteDeValeur(v);
+    fl_font(POLICE_CELLULE, TAILLE_CELLULE);
+    const bool caches = !tientDans(texte, w() - 2 * MARGE_TEXTE);
+    if (caches != chiffresCaches || caches) {
+        chiffresCaches = caches;
+        montrerInfobulle();
+    }
     redraw();
 }
 
@@ -297,6 +368,10 @@ void Cellule::effacerValeur()
     valeur = nullptr;
     texte.clear();
     texteEngage.clear();
+    if (chiffresCaches) {
+        chiffresCaches = false;
+        montrerInfobulle();
+    }
     redraw();
 }
 
@@ -316,7 +391,9 @@ void Cellule::annoter(const char* n, bool avertissement)
 // A refused text's reason before the program's note: it is what the user must mend.
 void Cellule::montrerInfobulle()
 {
-    const std::string& t = refus.empty() ? note : refus;
+    std::string t = refus.empty() ? note : refus;
+    // Digits the cell hides are in its tooltip, before the program's note.
+    if (refus.empty() && chiffresCaches) t = texteEngage + (note.empty() ? "" : "\n" + note);
     // A tooltip on show points at the text about to be freed: it goes first.
     if (Fl_Tooltip::current() == this) Fl_Tooltip::current(nullptr);
     copy_tooltip(t.empty() ? nullptr : t.c_str());
@@ -697,8 +774,11 @@ void Tableau::draw()
 
 void Tableau::resize(int x, int y, int w, int h)
 {
-    // Only the box changes: a bigger grid shows more rows, not bigger cells.
+    // Only the box changes: a bigger grid shows more rows, not bigger cells;
+    // a taller one gets as many rows as fit, up to the limit, and keeps them.
     Fl_Widget::resize(x, y, w, h);
+    const int visibles = std::min(nbLigneMax, (h - hauteurCellule) / (hauteurCellule + 1));
+    if (visibles > nbLigne) addLigne(visibles - nbLigne);
     vScrollbar->resize(x + w - 18, y, 18, h);
     scrollTotal = (nbLigne + 1) * (hauteurCellule + 1) + hauteurCellule - h;
     vScrollbar->value(positionScroll, scrollFenetre, scrollPremier, scrollTotal);

@@ -82,7 +82,10 @@ public:
     void refuser(const std::string& raison);
     void accepter();                // the typed text is committed or given up
     bool refusee() const;
-    // The program's writes: store and show, no callback.
+    // The program's writes: store and show, no callback. The number shows as
+    // "%g" writes it where that reads back to it, else in the fewest digits
+    // that do; where those do not fit the cell, as many as fit, then "…",
+    // the whole text in the tooltip.
     void setValeur(double v);
     void effacerValeur();
     // A note on the value shown, not part of it: it becomes the cell's
@@ -112,7 +115,11 @@ private:
     bool deplacerCurseur(int touche);
     void montrerInfobulle();
 
+    // The text drawn: the cell's own, or the stored number's cut to the width.
+    std::string texteMontre();
+
     bool avertie = false;
+    bool chiffresCaches = false;    // the number's text is wider than the cell
     std::string note;               // the program's note on the value
     std::string refus;              // why the typed text was refused; empty when it was not
 
@@ -221,6 +228,7 @@ public:
     static void celluleCb(Cellule* cellule, void* grille);
 
     void draw() override;
+    // A taller grid grows to as many rows as it shows whole; none go when it shrinks.
     void resize(int x, int y, int w, int h) override;
     // Presses, drags, arrow keys, Delete, the focus (handed to the current
     // cell) and FL_PASTE, which writes the pasted text from the current cell.

@@ -9,6 +9,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Widget.H>
+#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -21,6 +22,7 @@
 #include "tableau.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -394,6 +396,27 @@ inline void choisirDansLaBarre(Fl_Menu_Bar* barre, const std::string& chemin)
 // ------------------------------------------------------------ grids and the evaluation window
 
 
+
+// A cell's number as "%g" writes it, its text when it holds none.
+inline std::string texteG(Tableau* t, int ligne, int colonne)
+{
+    const double* v = t->getValeur(ligne, colonne);
+    if (!v) return *t->getTexte(ligne, colonne);
+    char g[40];
+    std::snprintf(g, sizeof g, "%g", *v);
+    return g;
+}
+
+// A cell's tooltip without the whole number that leads it where the cell
+// hides digits: the program's note or the refusal; "" when it has none.
+inline std::string noteCellule(Cellule* c)
+{
+    std::string t = c->tooltip() ? c->tooltip() : "";
+    const std::string tete = c->getTexte() + "\n";
+    if (t.rfind(tete, 0) == 0) t.erase(0, tete.size());
+    else if (t == c->getTexte()) t.clear();
+    return t;
+}
 
 inline std::string titreColonne(Tableau* t, int colonne)
 {

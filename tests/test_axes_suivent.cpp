@@ -59,14 +59,14 @@ void verifierAxes(StdGui* gui, Axe x, Axe y)
     verifierAxe(gui->graphe->getAxeYValeurs(), y, "Y axis");
 }
 
-// The axes as the plot starts: X 0 to 20, first mark 2; Y 0 to 2 by 0.2.
+// The axes as the plot starts: X 0 to 20 by 2; Y 0 to 2 by 0.2, both from 0.
 void verifierAxesDeDepart(StdGui* gui)
 {
     const AxeValeurs* x = gui->graphe->getAxeXValeurs();
     const AxeValeurs* y = gui->graphe->getAxeYValeurs();
     EXPECT_EQ(x->valeurMin, 0);
     EXPECT_EQ(x->valeurMax, 20);
-    EXPECT_EQ(x->premiereMarque, 2);
+    EXPECT_EQ(x->premiereMarque, 0);
     EXPECT_EQ(x->intervalle, 2);
     EXPECT_EQ(y->valeurMin, 0);
     EXPECT_EQ(y->valeurMax, 2);
@@ -74,8 +74,8 @@ void verifierAxesDeDepart(StdGui* gui)
     EXPECT_EQ(y->intervalle, 0.2);
 }
 
-// Where the axes at their start places (X from 503 to 760, Y from 430 up to
-// 105) put a value of the expected ranges.
+// Where the axes at their start places (X from 484 to 760, Y from 455 up to
+// 105, from one origin) put a value of the expected ranges.
 int pixelAttendu(double v, Axe a, int debut, int fin)
 {
     return static_cast<int>((v - a.min) * (fin - debut) / (a.max - a.min) + debut);
@@ -91,7 +91,7 @@ void verifierStandardsVisibles(StdGui* gui, Axe x, Axe y)
         const double* c = gui->tableau->getValeur(r, 1);
         const double* l = gui->tableau->getValeur(r, 2);
         if (!c || !l || !std::isfinite(*c) || !std::isfinite(*l)) continue;
-        const int px = pixelAttendu(*c, x, 503, 760), py = pixelAttendu(*l, y, 430, 105);
+        const int px = pixelAttendu(*c, x, 484, 760), py = pixelAttendu(*l, y, 455, 105);
         SCOPED_TRACE("row " + std::to_string(r) + " at " + std::to_string(px) + "," + std::to_string(py));
         ASSERT_TRUE(px > 405 && px + 3 < 799 && py > 30 && py + 3 < 529) << "outside the plot";
         for (int dy = 0; dy < 4; ++dy)
@@ -190,7 +190,7 @@ TEST_F(AxesSuivent, TypedOrPastedStandardsAreAllShown)
         std::vector<int> ticks;
         for (int x = 406; x < 799; ++x)
             if (p.at(x, 462) == NOIR) ticks.push_back(x);
-        EXPECT_EQ(ticks, (std::vector<int>{503, 545, 588, 631, 674, 717, 760}));
+        EXPECT_EQ(ticks, (std::vector<int>{484, 530, 576, 622, 668, 714, 760}));
         EXPECT_EQ(gui->graphe->getAxeXValeurs()->nbMarques, 3);
         EXPECT_EQ(gui->graphe->getAxeYValeurs()->nbMarques, 1);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "aide_gui.h"
+#include "nombre.h"
 #include "tableau.h"
 
 #include <FL/Fl_Double_Window.H>
@@ -164,11 +165,11 @@ TEST(Cellule, Validation)
         {"1e999\r", 12.0, "1e999", true, 0},
         {"0x1p4\r", 12.0, "0x1p4", true, 0},
         {"1e3\r", 1000.0, "1000", false, 1},
-        {"3.14159265\r", 3.14159265, "3.14159", false, 1},
+        {"3.14159265\r", 3.14159265, "3.14159265", false, 1},
         {"-0.5\r", -0.5, "-0.5", false, 1},
         {" 42\r", 42.0, "42", false, 1},
         {"1e-7\r", 1e-7, "1e-07", false, 1},
-        {"1234567\r", 1234567.0, "1.23457e+06", false, 1},
+        {"1234567\r", 1234567.0, "1234567", false, 1},
         {"12\r", 12.0, "12", false, 0},
         {"\b\b\r", std::nullopt, "", false, 1},
     };
@@ -200,7 +201,7 @@ TEST(Cellule, EcrituresSansRappel)
 {
     Banc b;
     b.cellule->setValeur(0.1 + 0.2);
-    EXPECT_EQ(b.cellule->getTexte(), "0.3");
+    EXPECT_EQ(b.cellule->getTexte(), "0.30000000000000004");
     double* ancien = b.cellule->getValeur();
     b.cellule->setValeur(-7);
     EXPECT_EQ(b.cellule->getValeur(), ancien);   // the double is reused
@@ -383,4 +384,95 @@ TEST(Cellule, TexteLongCoupeAuBord)
     }
     EXPECT_EQ(dehors, 0);
     EXPECT_GT(dedans, 50);
+}
+
+// A cell shows the number it holds: "%g"'s text where it reads back to the
+// same double, else the shortest text that does; where that is wider than the
+// cell, as many digits as fit and "…", the whole text in the tooltip, in the
+// number's own form (fraction digits cut, or fewer digits before the exponent).
+TEST(Cellule, AfficheLeNombreQuElleTient)
+{
+    const struct {
+        const char* locale;
+        double v;
+        const char* texte;      // the cell's text: what F2 edits and Escape puts back
+        const char* affiche;    // drawn; null: cut, starting with `debut`
+        const char* debut;
+        const char* fin;        // the cut text's end
+    } cas[] = {
+        {"C", 3301877.5, "3301877.5", "3301877.5", nullptr, nullptr},
+        {"C", 1212754.7, "1212754.7", "1212754.7", nullptr, nullptr},
+        {"C", 0.1, "0.1", "0.1", nullptr, nullptr},
+        {"C", 1e-300, "1e-300", "1e-300", nullptr, nullptr},
+        {"C", 2.5e6, "2.5e+06", "2.5e+06", nullptr, nullptr},
+        {"C", -0.5, "-0.5", "-0.5", nullptr, nullptr},
+        {"fr_FR.UTF-8", 3301877.5, "3301877,5", "3301877,5", nullptr, nullptr},
+        {"C", 123456789012345678.0, "1.2345678901234568e+17", nullptr, "1.23", "\u2026e+17"},
+        {"C", 0.12345678901234566, "0.12345678901234566", nullptr, "0.12345", "\u2026"},
+        {"C", -98765432109876.54, "-98765432109876.55", nullptr, "-9.87", "\u2026e+13"},
+        {"fr_FR.UTF-8", 0.12345678901234566, "0,12345678901234566", nullptr, "0,12345", "\u2026"},
+    };
+    for (const auto& k : cas) {
+        SCOPED_TRACE(std::string(k.locale) + " " + k.texte);
+        Banc b(k.locale);
+        EXIGER_LOCALE(b.loc);
+        b.cellule->setValeur(k.v);
+        EXPECT_EQ(b.cellule->getTexte(), k.texte);
+        ASSERT_EQ(lireNombre(b.cellule->getTexte()), k.v) << "the text reads back to the number";
+        Pixels p(b.fenetre.get(), 300, 200);
+        const std::string& montre = b.cellule->texteAffiche;
+        fl_font(FL_TIMES, 14);
+        EXPECT_LE(fl_width(montre.c_str()), b.cellule->w() - 10) << montre;
+        if (k.affiche) {
+            EXPECT_EQ(montre, k.affiche);
+            EXPECT_EQ(b.cellule->tooltip(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(montre.rfind(k.debut, 0), 0u) << montre;
+        const std::string fin = k.fin;
+        ASSERT_GE(montre.size(), fin.size());
+        EXPECT_EQ(montre.substr(montre.size() - fin.size()), fin) << montre;
+        ASSERT_NE(b.cellule->tooltip(), nullptr);
+        EXPECT_STREQ(b.cellule->tooltip(), k.texte);
+        // As many digits as fit: the next one would not.
+        const std::size_t marque = montre.find("\u2026");
+        const std::string unDePlus = montre.substr(0, marque) + "0" + montre.substr(marque);
+        EXPECT_GT(fl_width(unDePlus.c_str()), b.cellule->w() - 10) << montre;
+        // F2 edits the whole text, Escape puts the cut one back.
+        ASSERT_TRUE(b.cellule->take_focus());
+        b.cellule->editerEnPlace();
+        Pixels enPlace(b.fenetre.get(), 300, 200);
+        EXPECT_EQ(b.cellule->texteAffiche, std::string(k.texte) + "|");
+        EXPECT_EQ(envoyerTouche(b.cellule, FL_Escape, "\x1b"), 0) << "nothing typed";
+        Fl::focus(nullptr);
+        Pixels apres(b.fenetre.get(), 300, 200);
+        EXPECT_EQ(b.cellule->texteAffiche, montre);
+        EXPECT_EQ(b.appels, 0);
+    }
+}
+
+// The cursor shows only in a cell being typed into or edited in place, not
+// in one that merely has the focus.
+TEST(Cellule, CurseurSeulementEnSaisie)
+{
+    Banc b;
+    b.cellule->setValeur(12);
+    ASSERT_TRUE(b.cellule->take_focus());
+    const struct {
+        const char* nom;
+        std::function<void()> action;
+        const char* affiche;
+    } etapes[] = {
+        {"focused", [] {}, "12"},
+        {"typed", [&] { taper(b.cellule, "3"); }, "3|"},
+        {"committed", [&] { taper(b.cellule, "\r"); }, "3"},
+        {"F2", [&] { b.cellule->editerEnPlace(); }, "3|"},
+        {"left", [&] { envoyerTouche(b.cellule, FL_Left); }, "|3"},
+    };
+    for (const auto& e : etapes) {
+        SCOPED_TRACE(e.nom);
+        e.action();
+        Pixels p(b.fenetre.get(), 300, 200);
+        EXPECT_EQ(b.cellule->texteAffiche, e.affiche);
+    }
 }

@@ -96,7 +96,7 @@ void fermerEvaluation(void*)
 // ------------------------------------------------------------ a commit that changes nothing
 
 // 1234567 typed and committed, then the cell clicked again and left: the
-// number saved is still 1234567, not the 1234570 its six digits show.
+// number saved is still 1234567, as the cell shows it.
 TEST(CommitSansChangement, LeNombreEnregistreResteExact)
 {
     DossierTemporaire dossier;
@@ -106,7 +106,7 @@ TEST(CommitSansChangement, LeNombreEnregistreResteExact)
     Tableau* t = g->tableau;
     cliquerCellule(g->fenetre, t, 1, 1);
     taperFenetre(g->fenetre, "1234567\r");
-    ASSERT_EQ(*t->getTexte(1, 1), "1.23457e+06");
+    ASSERT_EQ(*t->getTexte(1, 1), "1234567");
     cliquerCellule(g->fenetre, t, 2, 1);
     cliquerCellule(g->fenetre, t, 1, 1);
     taperFenetre(g->fenetre, "\r");

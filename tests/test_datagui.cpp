@@ -22,10 +22,12 @@ std::vector<bool> editables(Tableau* t, int ligne)
     return r;
 }
 
+// A row's numbers in "%g"'s six digits, which the computed results are
+// checked to (the cells show every digit they need: test_cellule).
 std::vector<std::string> ligne(Tableau* t, int r)
 {
     std::vector<std::string> textes;
-    for (int c = 1; c <= t->getNbColonne(); ++c) textes.push_back(*t->getTexte(r, c));
+    for (int c = 1; c <= t->getNbColonne(); ++c) textes.push_back(texteG(t, r, c));
     return textes;
 }
 

@@ -25,8 +25,7 @@ const char* const TEXTE_VIRGULE = "Extrapolated: outside the standards' readings
 // The tooltip of a cell, "" when it has none.
 std::string bulle(Tableau* t, int ligne, int colonne)
 {
-    const char* b = t->trouverCellule(ligne, colonne)->tooltip();
-    return b ? b : "";
+    return noteCellule(t->trouverCellule(ligne, colonne));
 }
 
 std::vector<std::string> bulles(Tableau* t, int ligne)

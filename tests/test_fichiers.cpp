@@ -1421,10 +1421,11 @@ struct CasAutreKind {
     std::vector<std::string> ligne1, ligne2;
 };
 
+// A row's numbers in "%g"'s six digits, which the results are checked to.
 std::vector<std::string> ligne(Tableau* t, int r)
 {
     std::vector<std::string> v;
-    for (int c = 1; c <= t->getNbColonne(); ++c) v.push_back(*t->getTexte(r, c));
+    for (int c = 1; c <= t->getNbColonne(); ++c) v.push_back(texteG(t, r, c));
     return v;
 }
 

@@ -106,8 +106,14 @@ void verifierAxeX(const Pixels& p, int debut, int fin, int y)
     const int milieu = (gauche + droite) / 2;
     for (int ligne : {y - 1, y})
         for (int x : {gauche, milieu, droite}) EXPECT_EQ(p.at(x, ligne), NOIR) << x << "," << ligne;
-    EXPECT_NE(p.at(gauche - 1, y - 1), NOIR) << "X axis longer than expected";
-    EXPECT_NE(p.at(droite + 1, y - 1), NOIR) << "X axis longer than expected";
+    // Beside the Y axis, which runs up from there, the X axis's length cannot be told.
+    auto axeY = [&](int x) { return p.at(x, y - 30) == NOIR && p.at(x, y - 60) == NOIR; };
+    if (!axeY(gauche - 1)) {
+        EXPECT_NE(p.at(gauche - 1, y - 1), NOIR) << "X axis longer than expected";
+    }
+    if (!axeY(droite + 1)) {
+        EXPECT_NE(p.at(droite + 1, y - 1), NOIR) << "X axis longer than expected";
+    }
     EXPECT_NE(p.at(milieu, y - 2), NOIR) << "X axis thicker than expected";
 }
 
@@ -123,10 +129,12 @@ void verifierAxeY(const Pixels& p, int x, int bas, int haut)
     EXPECT_NE(p.at(x + 2, milieu), NOIR) << "Y axis thicker than expected";
 }
 
+// Both axes from one origin at (20 %, 85 %) of the plot, to 90 % of its
+// width and 15 % of its height.
 void verifierAxesDeDepart(const Pixels& p)
 {
-    verifierAxeX(p, 503, 760, 455);
-    verifierAxeY(p, 484, 430, 105);
+    verifierAxeX(p, 484, 760, 455);
+    verifierAxeY(p, 484, 455, 105);
 }
 
 class GrapheTest : public ::testing::Test {
@@ -154,25 +162,25 @@ TEST_F(GrapheTest, DefaultAxesCarryTheirMarksAndLabels)
 {
     const Pixels p = dessin(gui);
 
-    // X: ten long ticks from 2 to 20, none at 0; small ticks every 0.5 from 2.
-    const std::vector<int> etiquettesX = {528, 554, 580, 605, 631, 657, 682, 708, 734, 760};
+    // X: eleven long ticks from 0 to 20; small ticks every 0.5 from 0.
+    const std::vector<int> etiquettesX = {484, 511, 539, 566, 594, 622, 649, 677, 704, 732, 760};
     EXPECT_EQ(colonnesNoires(p, 462, 406, 798), etiquettesX);
     const std::vector<int> petitesX = colonnesNoires(p, 458, 406, 798);
-    EXPECT_EQ(petitesX.size(), 37u);
-    EXPECT_EQ(petitesX.front(), 528);
+    EXPECT_EQ(petitesX.size(), 41u);
+    EXPECT_EQ(petitesX.front(), 484);
     EXPECT_EQ(petitesX.back(), 760);
 
     // Y: eleven long ticks from 0 to 2, the last value being 1.9999999999999998;
     // small ticks every 0.1 end at 1.9.
-    const std::vector<int> etiquettesY = {105, 137, 170, 202, 235, 267, 300, 332, 365, 397, 430};
-    EXPECT_EQ(lignesNoires(p, 480, 31, 528), etiquettesY);
-    const std::vector<int> toutesY = {105, 121, 137, 153, 169, 170, 186, 202, 218, 235, 251,
-                                      267, 283, 300, 316, 332, 348, 365, 381, 397, 413, 430};
-    EXPECT_EQ(lignesNoires(p, 483, 31, 528), toutesY);
+    // The scans stop above the X labels, whose 0 lies under the origin.
+    const std::vector<int> etiquettesY = {105, 140, 175, 210, 245, 280, 315, 350, 385, 420, 455};
+    EXPECT_EQ(lignesNoires(p, 480, 31, 460), etiquettesY);
+    const std::vector<int> toutesY = {105, 122, 139, 140, 157, 174, 175, 192, 209, 210, 227, 245,
+                                      262, 280, 297, 315, 332, 350, 367, 385, 402, 420, 437, 455};
+    EXPECT_EQ(lignesNoires(p, 483, 31, 460), toutesY);
 
     // Labels: centred under the X ticks, 24 pixels under the axis; ending
     // where the Y ticks end, on their level.
-    EXPECT_FALSE(encre(p, 496, 466, 510, 481)) << "no label at 0";
     for (size_t i = 0; i < etiquettesX.size(); ++i) {
         const int x = etiquettesX[i];
         EXPECT_TRUE(encre(p, x - 6, 466, x + 6, 479)) << "label under " << x;
@@ -243,9 +251,9 @@ TEST_F(GrapheTest, LabelledMarksStopAtFiftySmallMarksGoOn)
         const Pixels p = dessin(gui);
         const std::vector<int> longues = colonnesNoires(p, 462, 406, 798);
         ASSERT_EQ(longues.size(), 50u);
-        EXPECT_EQ(longues.front(), 503);
-        EXPECT_EQ(longues.back(), 628);    // 49
-        const std::vector<int> audela = colonnesNoires(p, 458, 629, 798);
+        EXPECT_EQ(longues.front(), 484);
+        EXPECT_EQ(longues.back(), 619);    // 49
+        const std::vector<int> audela = colonnesNoires(p, 458, 620, 798);
         if (nbMarques > 0) {
             EXPECT_FALSE(audela.empty());
             EXPECT_EQ(p.at(760, 458), NOIR);    // the small mark at 100
@@ -260,15 +268,16 @@ struct CasStandard {
     double concentration, lecture;
     bool dessine;
     int x, y;
+    bool surAxeX = false;    // the X axis runs just above the square
 };
 
 TEST_F(GrapheTest, StandardsInsideBothRangesAreFourPixelSquares)
 {
     const Pixels vide = dessin(gui);
     const CasStandard table[] = {
-        {"both minima", 0, 0, true, 503, 430},
+        {"both minima", 0, 0, true, 484, 455, true},
         {"both maxima", 20, 2, true, 760, 105},
-        {"inside", 10, 1, true, 631, 267},
+        {"inside", 10, 1, true, 622, 280},
         {"concentration just below", -0.001, 1, false, 0, 0},
         {"read value just above", 10, 2.0001, false, 0, 0},
         {"NaN concentration", NaN, 1, false, 0, 0},
@@ -286,7 +295,7 @@ TEST_F(GrapheTest, StandardsInsideBothRangesAreFourPixelSquares)
                 for (int dx = 0; dx < 4; ++dx) EXPECT_EQ(p.at(c.x + dx, c.y + dy), NOIR) << dx << "," << dy;
             EXPECT_EQ(p.at(c.x - 1, c.y + 1), BLANC);
             EXPECT_EQ(p.at(c.x + 4, c.y + 1), BLANC);
-            EXPECT_EQ(p.at(c.x + 1, c.y - 1), BLANC);
+            EXPECT_EQ(p.at(c.x + 1, c.y - 1), c.surAxeX ? NOIR : BLANC);
             EXPECT_EQ(p.at(c.x + 1, c.y + 4), BLANC);
         } else {
             EXPECT_TRUE(p.donnees == vide.donnees) << "drawn although out of range";
@@ -309,9 +318,11 @@ TEST_F(GrapheTest, CurveIsOneDotPerHundredthOfTheYRange)
 {
     const Pixels vide = dessin(gui);
     const CasCourbe table[] = {
-        {0, 10, 100, 503, 430, 757, 108},    // the 101st sample lands past 2: not drawn
-        {0, 20, 50, 503, 430, 754, 270},     // leaves the X range at read value 1
-        {-5, 20, 50, 505, 387, 757, 228},    // enters it at read value 0.25
+        // The 101st sample lands past 2: not drawn; the first, at the origin,
+        // lies on the axes.
+        {0, 10, 99, 486, 451, 757, 108},
+        {0, 20, 49, 489, 451, 754, 283},     // leaves the X range at read value 1
+        {-5, 20, 50, 486, 409, 757, 237},    // enters it at read value 0.25, on the Y axis
     };
     for (const CasCourbe& c : table) {
         SCOPED_TRACE(c.a1);
@@ -350,8 +361,8 @@ struct CasPoignees {
 TEST_F(GrapheTest, SelectedAxisShowsThreeBlueHandles)
 {
     const CasPoignees table[] = {
-        {"X axis", 600, 455, 1, {{503, 450}, {626, 450}, {751, 450}}},
-        {"Y axis", 484, 300, 2, {{480, 421}, {480, 262}, {480, 105}}},
+        {"X axis", 600, 455, 1, {{484, 450}, {617, 450}, {751, 450}}},
+        {"Y axis", 484, 300, 2, {{480, 446}, {480, 275}, {480, 105}}},
     };
     for (const CasPoignees& c : table) {
         SCOPED_TRACE(c.nom);
@@ -385,15 +396,17 @@ struct CasAppui {
 TEST_F(GrapheTest, PressSelectsTheAxisUnderItAndNothingElse)
 {
     const CasAppui table[] = {
-        {"on the X axis, 6 above", -1, -1, 503, 449, 1, 1},
-        {"7 above the X axis", -1, -1, 503, 448, 1, 0},
-        {"left of the X axis", -1, -1, 502, 455, 1, 0},
+        {"on the X axis, 6 above", -1, -1, 600, 449, 1, 1},
+        {"7 above the X axis", -1, -1, 600, 448, 1, 0},
+        {"left of both axes", -1, -1, 477, 455, 1, 0},
         {"on the Y axis, 6 left", -1, -1, 478, 105, 1, 2},
         {"7 left of the Y axis", -1, -1, 477, 105, 1, 0},
-        {"under the Y axis", -1, -1, 484, 431, 1, 0},
+        {"under the origin", -1, -1, 484, 462, 1, 0},
+        {"at the origin, nothing selected: the X axis", -1, -1, 486, 452, 1, 1},
         {"right button", -1, -1, 600, 455, 3, 1},
         {"X end handle, outside the X area", 600, 455, 761, 455, 1, 0},
-        {"Y start handle, outside the Y area", 484, 300, 484, 431, 1, 0},
+        {"Y start handle at the origin keeps the Y axis", 484, 300, 486, 452, 1, 2},
+        {"Y start handle under the origin: the X axis", 484, 300, 484, 456, 1, 1},
     };
     for (const CasAppui& c : table) {
         SCOPED_TRACE(c.nom);
@@ -420,16 +433,16 @@ struct CasGlisser {
 TEST_F(GrapheTest, DraggingAHandleMovesThatEndOnly)
 {
     const CasGlisser table[] = {
-        {"X start", 600, 455, 505, 455, Entracte::aucun, 450, 200, 450, 760, 455, 484, 430, 105},
-        {"X middle", 600, 455, 631, 458, Entracte::aucun, 700, 300, 503, 760, 300, 484, 430, 105},
-        {"X end", 600, 455, 758, 452, Entracte::aucun, 700, 10, 503, 700, 455, 484, 430, 105},
-        {"X end past its start", 600, 455, 760, 455, Entracte::aucun, 420, 455, 420, 503, 455, 484, 430, 105},
-        {"Y start", 484, 300, 484, 428, Entracte::aucun, 10, 480, 503, 760, 455, 484, 480, 105},
-        {"Y middle", 484, 300, 486, 267, Entracte::aucun, 600, 10, 503, 760, 455, 600, 430, 105},
-        {"Y end", 484, 300, 484, 107, Entracte::aucun, 700, 50, 503, 760, 455, 484, 430, 50},
-        {"no axis selected before", -1, -1, 505, 455, Entracte::aucun, 450, 200, 503, 760, 455, 484, 430, 105},
-        {"handle kept after release", 600, 455, 758, 455, Entracte::relacher, 700, 455, 503, 700, 455, 484, 430, 105},
-        {"handle dropped on leaving", 600, 455, 758, 455, Entracte::quitter, 700, 455, 503, 760, 455, 484, 430, 105},
+        {"X start", 600, 455, 486, 455, Entracte::aucun, 450, 200, 450, 760, 455, 484, 455, 105},
+        {"X middle", 600, 455, 622, 458, Entracte::aucun, 700, 300, 484, 760, 300, 484, 455, 105},
+        {"X end", 600, 455, 758, 452, Entracte::aucun, 700, 10, 484, 700, 455, 484, 455, 105},
+        {"X end past its start", 600, 455, 760, 455, Entracte::aucun, 420, 455, 420, 484, 455, 484, 455, 105},
+        {"Y start", 484, 300, 484, 452, Entracte::aucun, 10, 480, 484, 760, 455, 484, 480, 105},
+        {"Y middle", 484, 300, 486, 280, Entracte::aucun, 605, 10, 484, 760, 455, 605, 455, 105},
+        {"Y end", 484, 300, 484, 107, Entracte::aucun, 700, 50, 484, 760, 455, 484, 455, 50},
+        {"no axis selected before", -1, -1, 486, 455, Entracte::aucun, 450, 200, 484, 760, 455, 484, 455, 105},
+        {"handle kept after release", 600, 455, 758, 455, Entracte::relacher, 700, 455, 484, 700, 455, 484, 455, 105},
+        {"handle dropped on leaving", 600, 455, 758, 455, Entracte::quitter, 700, 455, 484, 760, 455, 484, 455, 105},
     };
     for (const CasGlisser& c : table) {
         SCOPED_TRACE(c.nom);
@@ -460,8 +473,8 @@ TEST_F(GrapheTest, DraggedYEndStretchesTheStandardsAndStaysInThePlot)
     glisser(gui->graphe, 484, 5);    // above the plot, which starts at 30
     gui->graphe->handle(FL_LEAVE);
     const Pixels p = dessin(gui);
-    EXPECT_EQ(p.at(631, 217), NOIR) << "read value 1 halfway between 430 and 5";
-    EXPECT_EQ(p.at(632, 268), BLANC) << "no longer at its old place";
+    EXPECT_EQ(p.at(622, 230), NOIR) << "read value 1 halfway between 455 and 5";
+    EXPECT_EQ(p.at(623, 281), BLANC) << "no longer at its old place";
     EXPECT_EQ(p.at(485, 31), NOIR);
     EXPECT_EQ(p.at(485, 20), HORS) << "drawn outside the plot";
 }
@@ -492,7 +505,7 @@ TEST_F(GrapheTest, DoubleClickOpensTheDialogOfTheAxisUnderIt)
         EXPECT_EQ(g->graphe->axeSelection(), c.selection);
         EXPECT_EQ(g->fenetreAxeX->shown() != 0, c.dialogueX);
         EXPECT_EQ(g->fenetreAxeY->shown() != 0, c.dialogueY);
-        EXPECT_EQ(sortie, c.dialogueX ? "2\n2\n" : "");
+        EXPECT_EQ(sortie, c.dialogueX ? "0\n2\n" : "");
         EXPECT_EQ(g->fenetreAxeX->modal() != 0, c.dialogueX);
         g->fenetreAxeX->hide();
         g->fenetreAxeY->hide();
@@ -503,10 +516,12 @@ TEST_F(GrapheTest, DoubleClickOpensTheDialogOfTheAxisUnderIt)
 
 TEST_F(GrapheTest, ResizeKeepsTheAxesWhereAResetWouldPutThem)
 {
-    gui->graphe->resize(405, 30, 197, 250);
+    gui->graphe->resize(405, 30, 297, 397);
     const Pixels p = dessin(gui);
-    verifierAxeX(p, 454, 582, 242);    // 405 + 197 x 25 / 100, not 98 x 197 / 395 rounded again
-    verifierAxeY(p, 444, 230, 67);
+    // 405 + 297 x 20 / 100, 405 + 297 x 90 / 100, 30 + 397 x 85 / 100 and
+    // 30 + 397 x 15 / 100, each truncated once.
+    verifierAxeX(p, 464, 672, 367);
+    verifierAxeY(p, 464, 367, 89);
 
     resetAxePositionCb(gui->menuBar, gui);
     EXPECT_TRUE(dessin(gui).donnees == p.donnees);
@@ -525,15 +540,15 @@ TEST_F(GrapheTest, ResizingBackRestoresTheAxesDraggedOrNot)
     for (bool deplaces : {false, true}) {
         if (deplaces) {
             appuyer(gui->graphe, 600, 455);
-            appuyer(gui->graphe, 631, 455);
-            glisser(gui->graphe, 631, 300);    // the X axis, off its start fraction
-            appuyer(gui->graphe, 484, 300);
+            appuyer(gui->graphe, 622, 455);
+            glisser(gui->graphe, 622, 300);    // the X axis, off its start fraction
+            appuyer(gui->graphe, 484, 200);
             appuyer(gui->graphe, 484, 105);
             glisser(gui->graphe, 484, 61);     // the Y axis's top end
             gui->graphe->handle(FL_LEAVE);
             depart = dessin(gui);
-            verifierAxeX(depart, 503, 760, 300);
-            verifierAxeY(depart, 484, 430, 61);
+            verifierAxeX(depart, 484, 760, 300);
+            verifierAxeY(depart, 484, 455, 61);
         }
         for (const auto& tailles : parcours) {
             SCOPED_TRACE(std::string(deplaces ? "dragged, " : "start, ") + std::to_string(tailles.size()) + " sizes");
@@ -566,9 +581,9 @@ TEST_F(GrapheTest, ResetPutsTheAxesBackAndKeepsTheirSettings)
     temoin->graphe->setAxeYValeurs(r);
 
     appuyer(gui->graphe, 600, 455);
-    appuyer(gui->graphe, 631, 455);
-    glisser(gui->graphe, 631, 300);
-    appuyer(gui->graphe, 484, 300);
+    appuyer(gui->graphe, 622, 455);
+    glisser(gui->graphe, 622, 300);
+    appuyer(gui->graphe, 484, 200);
     appuyer(gui->graphe, 484, 107);
     glisser(gui->graphe, 484, 60);
     gui->graphe->handle(FL_LEAVE);
@@ -615,7 +630,14 @@ TEST_F(GrapheTest, AnyAcceptedSettingsDrawInBoundedTime)
         minuterie(120);    // a draw that never ends kills the test instead of the suite
         const Pixels p = dessin(gui);
         minuterie(0);
-        verifierAxesDeDepart(p);
+        // Whatever room the labels take, the Y axis stands from 20 % on and
+        // the X axis leaves its foot, at 85 % of the height.
+        int xAxeY = -1;
+        for (int x = 484; x < 798 && xAxeY < 0; ++x)
+            if (lignesNoires(p, x, 200, 400).size() == 201) xAxeY = x;
+        ASSERT_GE(xAxeY, 484);
+        EXPECT_EQ(colonnesNoires(p, 454, xAxeY, xAxeY + 40).size(), 41u);
+        EXPECT_EQ(colonnesNoires(p, 455, xAxeY, xAxeY + 40).size(), 41u);
         EXPECT_EQ(p.at(405, 30), NOIR);
         EXPECT_EQ(p.at(404, 100), HORS);
     }
@@ -657,7 +679,7 @@ TEST_F(GrapheTest, OpeningFillsTheDialogFromThePlot)
         double max, min, premiere, intervalle, marques;
         const char* sortie;
         bool modal;
-    } attendus[] = {{20, 0, 2, 2, 3, "2\n2\n", true}, {2, 0, 0, 0.2, 1, "", false}};
+    } attendus[] = {{20, 0, 0, 2, 3, "0\n2\n", true}, {2, 0, 0, 0.2, 1, "", false}};
     const std::vector<Dialogue> dlgs = dialogues(gui);
     for (int i = 0; i < 2; ++i) {
         const Dialogue& dlg = dlgs[i];
@@ -683,7 +705,7 @@ TEST_F(GrapheTest, OpeningFillsTheDialogFromThePlot)
         d->intervalleInput->input.value("0.20");
     }
     for (const Dialogue& dlg : dlgs) ouvrir(gui, dlg);
-    EXPECT_STREQ(gui->defAxeX->premiereMarqueInput->input.value(), "2");
+    EXPECT_STREQ(gui->defAxeX->premiereMarqueInput->input.value(), "0");
     EXPECT_STREQ(gui->defAxeX->intervalleInput->input.value(), "2");
     EXPECT_STREQ(gui->defAxeY->premiereMarqueInput->input.value(), "2.00");
     EXPECT_STREQ(gui->defAxeY->intervalleInput->input.value(), "0.20");
@@ -694,20 +716,28 @@ struct CasApplication {
     const char* nom;
     double max, min, premiere, intervalle, marques;
     const char* message;
+    const char* explication;    // null with the accepted settings
 };
+
+const char* const premiereEnDeca =
+    "The first mark lies below the minimum, outside the range: make it the minimum or more.";
+const char* const premiereAuDela =
+    "The first mark lies at or above the maximum, outside the range: lower it or raise the maximum.";
+const char* const intervalleNul =
+    "The interval between marks must be greater than 0: type the step from one mark to the next.";
 
 TEST_F(GrapheTest, ApplyTakesTestedSettingsOrShowsTheHighestFailedCheck)
 {
     const CasApplication table[] = {
-        {"accepted, first mark at the minimum", 10, 1, 1, 0.5, 2.7, " "},
-        {"first mark at the maximum", 10, 1, 10, 1, 2, " Error # 3"},
-        {"everything equal", 10, 10, 10, 1, 2, " Error # 3"},
-        {"empty range, first mark below", 10, 10, 5, 1, 2, " Error # 2"},
-        {"all four checks fail", 5, 10, 7, 0, 2, " Error # 4"},
-        {"negative interval", 10, 0, 1, -1, 2, " Error # 4"},
-        {"NaN maximum", NaN, 0, 1, 1, 2, " Error # 3"},
-        {"NaN minimum", 10, NaN, 1, 1, 2, " Error # 2"},
-        {"NaN interval", 10, 0, 1, NaN, 2, " Error # 4"},
+        {"accepted, first mark at the minimum", 10, 1, 1, 0.5, 2.7, " ", nullptr},
+        {"first mark at the maximum", 10, 1, 10, 1, 2, " Error # 3", premiereAuDela},
+        {"everything equal", 10, 10, 10, 1, 2, " Error # 3", premiereAuDela},
+        {"empty range, first mark below", 10, 10, 5, 1, 2, " Error # 2", premiereEnDeca},
+        {"all four checks fail", 5, 10, 7, 0, 2, " Error # 4", intervalleNul},
+        {"negative interval", 10, 0, 1, -1, 2, " Error # 4", intervalleNul},
+        {"NaN maximum", NaN, 0, 1, 1, 2, " Error # 3", premiereAuDela},
+        {"NaN minimum", 10, NaN, 1, 1, 2, " Error # 2", premiereEnDeca},
+        {"NaN interval", 10, 0, 1, NaN, 2, " Error # 4", intervalleNul},
     };
     for (const CasApplication& c : table) {
         FenetreStandards f;
@@ -724,6 +754,7 @@ TEST_F(GrapheTest, ApplyTakesTestedSettingsOrShowsTheHighestFailedCheck)
             dlg.appliquer(dlg.d->appliquerBouton, g);
 
             EXPECT_STREQ(dlg.d->erreurSortie->value(), c.message);
+            EXPECT_STREQ(dlg.d->explication->label(), c.explication);
             const bool accepte = std::string(c.message) == " ";
             EXPECT_EQ(dlg.fenetre->shown() != 0, !accepte);
             const AxeValeurs& r = *dlg.valeurs;
@@ -757,8 +788,8 @@ TEST_F(GrapheTest, AcceptedSettingsReachThePlot)
     dlg.d->nbMarquesSpinner->value(0);
     dlg.appliquer(dlg.d->appliquerBouton, gui);
     const Pixels p = dessin(gui);
-    EXPECT_EQ(colonnesNoires(p, 462, 406, 798).size(), 20u);    // 2 to 40
-    EXPECT_EQ(colonnesNoires(p, 458, 406, 798).size(), 20u);    // no small marks
+    EXPECT_EQ(colonnesNoires(p, 462, 406, 798).size(), 21u);    // 0 to 40
+    EXPECT_EQ(colonnesNoires(p, 458, 406, 798).size(), 21u);    // no small marks
 }
 
 TEST_F(GrapheTest, ErrorStaysUntilOneOfTheFourValuesChanges)
@@ -773,13 +804,17 @@ TEST_F(GrapheTest, ErrorStaysUntilOneOfTheFourValuesChanges)
         dlg.fenetre->hide();    // the close button applies nothing
         ouvrir(gui, dlg);
         EXPECT_STREQ(dlg.d->erreurSortie->value(), " Error # 4");
+        EXPECT_STREQ(dlg.d->explication->label(), intervalleNul);
         EXPECT_EQ(dlg.d->intervalleInput->value(), dlg.valeurs->intervalle);
 
         for (Fl_Value_Input* champ : {dlg.d->maximumInput, dlg.d->minimumInput,
                                       dlg.d->premiereMarqueInput, dlg.d->intervalleInput}) {
-            dlg.d->erreurSortie->value(" Error # 4");
+            dlg.d->intervalleInput->value(0);
+            dlg.appliquer(dlg.d->appliquerBouton, gui);
+            ASSERT_STREQ(dlg.d->explication->label(), intervalleNul);
             champ->do_callback();
             EXPECT_STREQ(dlg.d->erreurSortie->value(), " ") << champ->label();
+            EXPECT_EQ(dlg.d->explication->label(), nullptr) << champ->label();
         }
         dlg.fenetre->hide();
     }
@@ -865,4 +900,43 @@ TEST(DialogueAxeLocale, ValuesTypedUnderACommaLocaleReachThePlot)
     EXPECT_EQ(r.premiereMarque, 0.5);
     EXPECT_EQ(r.intervalle, 0.5);
     EXPECT_EQ(r.valeurMin, 0.0);
+}
+
+// The Y axis dialog opened from the Graph menu by mouse: an interval of 0
+// typed and Apply clicked shows the error number and what to mend; typing
+// again takes the message away, and Apply then closes the dialog.
+TEST(DialogueAxeSouris, UnRefusDitQuoiReparer)
+{
+    FenetreStandards g;
+    montrer(g->fenetre);
+    choisirDansLaBarre(g->menuBar, "Graph/Y axis");
+    pomper();
+    Fl_Window* f = g->fenetreAxeY;
+    ASSERT_TRUE(f->shown());
+    Fl_Value_Input* intervalle = g->defAxeY->intervalleInput;
+    auto taper = [&](const std::string& touches) {
+        envoyerSouris(f, FL_PUSH, intervalle->x() + 5, intervalle->y() + 5);
+        envoyerSouris(f, FL_RELEASE, intervalle->x() + 5, intervalle->y() + 5);
+        intervalle->input.position(0, intervalle->input.size());
+        for (char c : touches) {
+            const char texte[2] = {c, '\0'};
+            envoyerToucheFenetre(f, static_cast<unsigned char>(c), texte);
+        }
+    };
+    auto appliquer = [&] {
+        Fl_Button* b = g->defAxeY->appliquerBouton;
+        envoyerSouris(f, FL_PUSH, b->x() + 5, b->y() + 5);
+        envoyerSouris(f, FL_RELEASE, b->x() + 5, b->y() + 5);
+    };
+    taper("0");
+    appliquer();
+    EXPECT_TRUE(f->shown());
+    EXPECT_STREQ(g->defAxeY->erreurSortie->value(), " Error # 4");
+    EXPECT_STREQ(g->defAxeY->explication->label(), intervalleNul);
+    taper("0.5");
+    EXPECT_STREQ(g->defAxeY->erreurSortie->value(), " ");
+    EXPECT_EQ(g->defAxeY->explication->label(), nullptr);
+    appliquer();
+    EXPECT_FALSE(f->shown());
+    EXPECT_EQ(g->graphe->getAxeYValeurs()->intervalle, 0.5);
 }

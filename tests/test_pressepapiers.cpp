@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "aide_gui.h"
+#include "nombre.h"
 #include "tableau.h"
 
 #include <FL/Fl_Double_Window.H>
@@ -224,15 +225,18 @@ void remplir(Tableau* t, const Valeurs& v)
     for (const auto& e : v) t->setValeur(e.first.first, e.first.second, e.second);
 }
 
-// After a commit a cell holds either nothing, or a number and its "%g" text.
+// After a commit a cell holds either nothing, or a number and a text that
+// reads back to it.
 void attendreValide(Tableau* t)
 {
     for (int r = 1; r <= t->getNbLigne(); ++r) {
         for (int c = 1; c <= t->getNbColonne(); ++c) {
             const double* v = t->getValeur(r, c);
-            char attendu[64] = "";
-            if (v != nullptr) std::snprintf(attendu, sizeof attendu, "%g", *v);
-            ASSERT_EQ(*t->getTexte(r, c), attendu) << "cell " << r << "," << c;
+            if (v == nullptr) {
+                ASSERT_EQ(*t->getTexte(r, c), "") << "cell " << r << "," << c;
+                continue;
+            }
+            ASSERT_EQ(lireNombre(*t->getTexte(r, c)), *v) << "cell " << r << "," << c;
         }
     }
 }
@@ -404,7 +408,7 @@ TEST(PressePapiers, CollerSelonLesChamps)
          {"4 pasted fields were not numbers and were left empty (the first: \"0x10\" in row 1, column 2)."}},
         {"an English spreadsheet's grouped numbers", "en_US.UTF-8", {}, 1, 1,
          "1,520.00\t149,800.00\n1,520\t1,234,567.5\n15,6\t2,5E-3\n",
-         {{1, 1, 1520, "1520"}, {1, 2, 149800, "149800"}, {2, 1, 1520, "1520"}, {2, 2, 1234567.5, "1.23457e+06"},
+         {{1, 1, 1520, "1520"}, {1, 2, 149800, "149800"}, {2, 1, 1520, "1520"}, {2, 2, 1234567.5, "1234567.5"},
           {3, 1, 15.6, "15.6"}, {3, 2, 0.0025, "0.0025"}}},
         {"French groups with any space", "fr_FR.UTF-8", {}, 1, 1,
          "1 520,5\t1\xC2\xA0" "520,5\n1\xE2\x80\xAF" "520,5\t149 800\n",

@@ -184,6 +184,40 @@ TEST(Rapport, UneLongueTableContinueAvecSonEnTete)
     EXPECT_EQ(vues, 256);
 }
 
+// Whatever its length, a table keeps its header with its first three rows
+// (all four of a table of four, all of a shorter one), and the rows that go
+// over to a page go at least two together: no row alone on a page.
+TEST(Rapport, AucuneLigneSeuleSurUnePage)
+{
+    DossierTemporaire dossier;
+    FenetreStandards gui;
+    const std::regex ligne("(^|\\n)\\s*\\d+\\s+1,5\\d+\\s+1\\d\\d\\d");
+    int coupees = 0;
+    for (int n = 1; n <= 34; ++n) {
+        SCOPED_TRACE(n);
+        ecrireOctets(dossier / "t.pdf", rapportPdf(contenuEssai(gui->graphe, n)));
+        const int pages = pagesDuPdf(dossier / "t.pdf");
+        ASSERT_GE(pages, 1);
+        int total = 0;
+        for (int p = 1; p <= pages; ++p) {
+            const std::string texte = texteDuPdf(dossier / "t.pdf", p);
+            const auto debut = std::sregex_iterator(texte.begin(), texte.end(), ligne);
+            const int rangees = static_cast<int>(std::distance(debut, std::sregex_iterator()));
+            const bool entete = texte.find("Row") != std::string::npos;
+            EXPECT_EQ(entete, rangees > 0) << "page " << p << ": a header without rows, or rows without it";
+            if (texte.find("Standards (continued)") != std::string::npos) {
+                EXPECT_GE(rangees, 2) << "page " << p;
+            } else if (entete) {
+                EXPECT_GE(rangees, n <= 4 ? n : 3) << "page " << p;
+            }
+            total += rangees;
+        }
+        EXPECT_EQ(total, n);
+        coupees += pages > 1;
+    }
+    EXPECT_GT(coupees, 2) << "no table ran over a page: the check saw no page break";
+}
+
 TEST(Rapport, ImageDuGrapheAuDouble)
 {
     FenetreStandards gui;

@@ -30,8 +30,7 @@ void saisir(StdGui* gui, const std::vector<Standard>& standards)
 
 std::string note(StdGui* gui, int ligne)
 {
-    const char* t = gui->tableau->trouverCellule(ligne, 3)->tooltip();
-    return t ? t : "";
+    return noteCellule(gui->tableau->trouverCellule(ligne, 3));
 }
 
 // Red and dark pixels of a cell's text, drawn as the window draws its grid.
@@ -81,11 +80,6 @@ void verifierColonne3(StdGui* gui, const std::vector<std::string>& notes,
     }
 }
 
-std::string texteCellule(StdGui* gui, int ligne, int colonne)
-{
-    return *gui->tableau->getTexte(ligne, colonne);
-}
-
 const char* const HORS_REGLE = "Below the acceptance rule: at least 6 standards, 75 % of them within limits.\n";
 
 const std::vector<Standard> cinqStandards = {
@@ -109,7 +103,7 @@ TEST_F(RecalculTest, FitNotesEveryStandardAndPrintsTheSummary)
               + std::string(HORS_REGLE));
     // The error column keeps its absolute differences.
     const char* erreurs[] = {"6.51282", "0.102564", "4.25641", "6.82051", "4.46154"};
-    for (int r = 1; r <= 5; ++r) EXPECT_EQ(texteCellule(gui, r, 3), erreurs[r - 1]) << r;
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(texteG(gui->tableau, r, 3), erreurs[r - 1]) << r;
     verifierColonne3(gui,
                      {"Back-calculated -6.51282 (blank)",
                       "Back-calculated 9.89744 (-1.0 % from 10)",

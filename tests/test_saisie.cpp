@@ -225,7 +225,7 @@ TEST(Saisie, SequencesDeTouches)
         {"Tab at the row limit commits in place", S, 255, {}, {255, 2}, "5{Tab}",
          {{255, 2, "5"}}, {255, 2}, 255},
         {"F2 edits every digit in place", S, 0, {{1, 1, 1234567}}, {1, 1},
-         "{F2}{Left}{Left}{BS}9{Enter}", {{1, 1, "1.23497e+06", 1234967}}, {2, 1}, 0},
+         "{F2}{Left}{Left}{BS}9{Enter}", {{1, 1, "1234967", 1234967}}, {2, 1}, 0},
         {"F2 shows the digits that read back", S, 0, {{1, 1, 0.1 + 0.2}}, {1, 1}, "{F2}",
          {{1, 1, "0.30000000000000004", 0.1 + 0.2}}, {1, 1}, 0},
         {"Home, Right and Left move the cursor in place", S, 0, {{1, 1, 12}}, {1, 1},
@@ -242,7 +242,7 @@ TEST(Saisie, SequencesDeTouches)
          {{1, 1, "0.5"}, {1, 2, "2"}, {1, 3, "10"}, {1, 4, "20"}}, {2, 1}, 0},
         {"unknowns: Shift+Tab to the row above's factor", I, 0, {}, {2, 1}, "{S-Tab}", {}, {1, 3}, 0},
         {"unknowns under ln: Tab from the reading to the factor", L, 0, {}, {1, 1}, "0{Tab}2{Tab}",
-         {{1, 1, "0"}, {1, 2, "1"}, {1, 3, "2.71828"}, {1, 4, "2"}, {1, 5, "5.43656"}}, {2, 1}, 0},
+         {{1, 1, "0"}, {1, 2, "1"}, {1, 3, "2.718281828459045"}, {1, 4, "2"}, {1, 5, "5.43656365691809"}}, {2, 1}, 0},
         {"unknowns: Enter on the last row adds a row", I, 0, {}, {20, 3}, "2{Enter}",
          {{20, 3, "2"}}, {21, 3}, 21},
     };

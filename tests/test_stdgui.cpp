@@ -205,10 +205,10 @@ TEST_F(StdGuiTest, MenuEntriesWithTheirHandlersAndShortcuts)
         {"Export plot\xE2\x80\xA6", 0, exportPlotCb, true, 0},
         {nullptr, 0, nullptr, false, 0},
         {"Transformation", FL_SUBMENU, nullptr, false, 0},
-        {"Log 10 ", 0, transformationLog10, true, 0},
-        {"Ln", 0, transformationLn, true, 0},
-        {"1/Data", 0, transformationInverse, true, 0},
-        {"No transformation", 0, noTransformation, true, 0},
+        {"Log 10 ", FL_MENU_RADIO, transformationLog10, true, 0},
+        {"Ln", FL_MENU_RADIO, transformationLn, true, 0},
+        {"1/Data", FL_MENU_RADIO, transformationInverse, true, 0},
+        {"No transformation", FL_MENU_RADIO | FL_MENU_VALUE, noTransformation, true, 0},
         {nullptr, 0, nullptr, false, 0},
         {nullptr, 0, nullptr, false, 0},
     };
@@ -240,13 +240,13 @@ TEST_F(StdGuiTest, AxisDialogsAreHiddenTopLevelWindows)
         SCOPED_TRACE(c.titre);
         EXPECT_EQ(c.fenetre->parent(), nullptr);
         EXPECT_EQ(c.fenetre->w(), 350);
-        EXPECT_EQ(c.fenetre->h(), 280);
+        EXPECT_EQ(c.fenetre->h(), 325);
         EXPECT_FALSE(c.fenetre->shown());
         EXPECT_EQ(c.dialogue->parent(), c.fenetre);
         EXPECT_EQ(c.dialogue->x(), 0);
         EXPECT_EQ(c.dialogue->y(), 0);
         EXPECT_EQ(c.dialogue->w(), 350);
-        EXPECT_EQ(c.dialogue->h(), 280);
+        EXPECT_EQ(c.dialogue->h(), 325);
         EXPECT_EQ(c.dialogue->box(), FL_FLAT_BOX);
         EXPECT_EQ(c.dialogue->color(), FL_BACKGROUND_COLOR);
         EXPECT_EQ(c.dialogue->selection_color(), FL_BACKGROUND_COLOR);
@@ -280,9 +280,10 @@ TEST_F(StdGuiTest, AxisDialogWidgets)
         {"erreurSortie", d->erreurSortie, 30, 225, 165, 25, nullptr},
         {"titreSortie", d->titreSortie, 25, 5, 165, 25, nullptr},
         {"nbMarquesSpinner", d->nbMarquesSpinner, 240, 180, 70, 25, "number of thick marks"},
+        {"explication", d->explication, 25, 258, 305, 62, nullptr},
     };
-    ASSERT_EQ(d->children(), 8);
-    for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(d->children(), 9);
+    for (int i = 0; i < 9; ++i) {
         const PlacementDialogue& p = table[i];
         SCOPED_TRACE(p.nom);
         verifierPlace(p.widget, p.x, p.y, p.w, p.h, p.label);
@@ -315,6 +316,47 @@ TEST_F(StdGuiTest, ResizingGivesTheRoomToThePlotAndTheGrid)
     EXPECT_EQ(gui->degreeSpinner->w(), 60);
     EXPECT_EQ(gui->menuBar->w(), 1000);
     EXPECT_EQ(gui->menuBar->h(), 30);
+}
+
+// Made taller (maximised), both grids show as many rows as fit, each row's
+// number and cells drawn down to the grid's bottom; made smaller again, they
+// keep their rows and what they hold.
+TEST(GrillesHautes, AutantDeLignesQueLaFenetreEnMontre)
+{
+    FenetreStandards standards;
+    DataGui inconnus;
+    const struct {
+        const char* nom;
+        Fl_Window* fenetre;
+        Tableau* grille;
+        int lignesDeDepart;
+    } fenetres[] = {{"standards", standards->fenetre, standards->tableau, 15},
+                    {"unknowns", inconnus.fenetre, inconnus.tableau, 20}};
+    for (const auto& f : fenetres) {
+        SCOPED_TRACE(f.nom);
+        Tableau* t = f.grille;
+        EXPECT_EQ(t->getNbLigne(), f.lignesDeDepart);
+        t->setValeur(f.lignesDeDepart, 1, 7);
+        int auPlusHaut = 0;
+        for (int hauteur : {1000, 1024, 1600}) {
+            SCOPED_TRACE(hauteur);
+            f.fenetre->resize(f.fenetre->x(), f.fenetre->y(), f.fenetre->w(), hauteur);
+            // Row r lies from y + 31 r to y + 31 r + 29; the last one whole ends in the grid.
+            const int entieres = (t->h() - 30) / 31;
+            EXPECT_EQ(t->getNbLigne(), entieres);
+            auPlusHaut = entieres;
+            const Pixels p(t, t->x() + t->w(), t->y() + t->h());
+            for (int r = 1; r <= entieres; ++r) {
+                const int yLigne = t->y() + 31 * r + 15;
+                EXPECT_EQ(p.at(t->x() + 4, yLigne), 0x0000FFu) << "number of row " << r;
+                EXPECT_EQ(p.at(t->x() + 60, yLigne), 0xFFFFFFu) << "cell of row " << r;
+            }
+        }
+        f.fenetre->resize(f.fenetre->x(), f.fenetre->y(), f.fenetre->w(), 600);
+        EXPECT_EQ(t->getNbLigne(), auPlusHaut);
+        ASSERT_NE(t->getValeur(f.lignesDeDepart, 1), nullptr);
+        EXPECT_EQ(*t->getValeur(f.lignesDeDepart, 1), 7);
+    }
 }
 
 // ------------------------------------------------------------ the icon
@@ -471,7 +513,7 @@ TEST_F(StdGuiTest, FitPrintsCoefficientsAndWritesErrors)
         EXPECT_EQ(g->graphe->coefficients, &g->ajustement->coefficients);
         EXPECT_EQ(g->sortie->value(), c.texte + c.bilan);
         for (size_t i = 0; i < c.erreurs.size(); ++i)
-            EXPECT_EQ(texteCellule(g, static_cast<int>(i) + 1, 3), c.erreurs[i]) << "row " << i + 1;
+            EXPECT_EQ(texteG(g->tableau, static_cast<int>(i) + 1, 3), c.erreurs[i]) << "row " << i + 1;
         EXPECT_EQ(texteCellule(g, static_cast<int>(c.erreurs.size()) + 1, 3), "");
     }
 }
@@ -578,7 +620,8 @@ TEST(StdGuiLocale, FitTextUsesTheDecimalComma)
     EXPECT_EQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0,5\n" + resume("1", 3, 3, false));
     saisir(gui, cinqStandards);
     curfit(gui);
-    EXPECT_EQ(texteCellule(gui, 1, 3), "6,51282");
+    EXPECT_EQ(texteG(gui->tableau, 1, 3), "6,51282");
+    EXPECT_EQ(texteCellule(gui, 1, 3), "6,512820512820511");
 }
 
 // ------------------------------------------------------------ the fit's states

@@ -499,8 +499,11 @@ TEST(Tableau, Redimensionnement)
     pomper();
     attendreBoite(t, {2, 32, 502, 696});
     attendreBoite(t->vScrollbar, {486, 32, 18, 696});
-    EXPECT_EQ(t->scrollTotal, 16 * 31 + 30 - 696);
+    // 696 pixels show 21 rows whole: the grid grows from 15 to 21.
+    EXPECT_EQ(t->getNbLigne(), 21);
+    EXPECT_EQ(t->scrollTotal, 22 * 31 + 30 - 696);
     EXPECT_EQ(t->positionScroll, 10);
+    attendreBoite(g.cellule(21, 1), {52, 32 + 31 * 21 - 10, 108, 30});
     attendreBoite(g.cellule(1, 1), {52, 63 - 10, 108, 30});
     attendreBoite(g.cellule(15, 2), {161, 32 + 31 * 15 - 10, 108, 30});
     attendreBoite(t->trouverEnfant(0, 2), {162, 32, 108, 30});
@@ -509,8 +512,9 @@ TEST(Tableau, Redimensionnement)
     g.fenetre->resize(g.fenetre->x(), g.fenetre->y(), 410, 500);
     pomper();
     attendreBoite(t->vScrollbar, {386, 32, 18, 456});
-    EXPECT_EQ(t->scrollTotal, 16 * 31 + 30 - 456);
-    EXPECT_EQ(t->vScrollbar->maximum(), 16 * 31 + 30 - 456 - 20);
+    EXPECT_EQ(t->getNbLigne(), 21) << "rows are kept";
+    EXPECT_EQ(t->scrollTotal, 22 * 31 + 30 - 456);
+    EXPECT_EQ(t->vScrollbar->maximum(), 22 * 31 + 30 - 456 - 20);
     attendreBoite(g.cellule(1, 1), {52, 63 - 10, 108, 30});
 }
 

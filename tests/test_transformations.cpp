@@ -27,10 +27,11 @@ void remplirColonne(Tableau* t, int colonne, const Colonne& valeurs)
         if (valeurs[i]) t->setValeur(static_cast<int>(i) + 1, colonne, *valeurs[i]);
 }
 
+// A column's numbers in "%g"'s six digits, which the transformed values are checked to.
 std::vector<std::string> textes(Tableau* t, int colonne, size_t n)
 {
     std::vector<std::string> r;
-    for (size_t i = 1; i <= n; ++i) r.push_back(*t->getTexte(static_cast<int>(i), colonne));
+    for (size_t i = 1; i <= n; ++i) r.push_back(texteG(t, static_cast<int>(i), colonne));
     return r;
 }
 
@@ -291,4 +292,74 @@ TEST(Transformations, MessagesReachTheToolkitsAlertBoxAsPlainText)
     // Percent signs in a message are shown, never taken as a format.
     vue = montrerAlerte([] { alerte("100% of %s and %n"); });
     EXPECT_EQ(vue.message, "100% of %s and %n");
+}
+
+// ------------------------------------------------------------ the menu shows the kind
+
+namespace {
+
+// The Transformation items that are set, by label.
+std::vector<std::string> articlesCoches(StdGui* gui)
+{
+    std::vector<std::string> coches;
+    const Fl_Menu_Item* m = gui->menuBar->find_item("Transformation");
+    for (m = m + 1; m->text; m = m->next()) {
+        EXPECT_TRUE(m->radio()) << m->text;
+        if (m->value()) coches.push_back(m->text);
+    }
+    return coches;
+}
+
+} // namespace
+
+// The kind in force is the one radio item set: after a pick by mouse, a
+// refused pick, Undo and Redo by their keys, and a file read under a kind.
+TEST(Transformations, TheMenuShowsTheKindInForce)
+{
+    FenetreStandards gui;
+    DialoguesSimules dialogues;
+    montrer(gui->fenetre);
+    gui->tableau->setValeur(1, 1, 10);
+    gui->tableau->setValeur(1, 2, 0.5);
+    using Coches = std::vector<std::string>;
+    EXPECT_EQ(articlesCoches(gui.gui), Coches{"No transformation"});
+
+    const struct {
+        const char* nom;
+        std::function<void()> action;
+        Coches coches;
+        size_t alertes;
+    } etapes[] = {
+        {"Ln picked", [&] { choisirDansLaBarre(gui->menuBar, "Transformation/Ln"); }, {"Ln"}, 0},
+        {"Log 10 refused over Ln", [&] { choisirDansLaBarre(gui->menuBar, "Transformation/Log 10 "); },
+         {"Ln"}, 1},
+        {"Ctrl+Z", [&] { envoyerToucheFenetre(gui->fenetre, 'z', "\x1a", FL_CTRL); }, {"No transformation"}, 1},
+        {"Ctrl+Y", [&] { envoyerToucheFenetre(gui->fenetre, 'y', "\x19", FL_CTRL); }, {"Ln"}, 1},
+        {"No transformation picked",
+         [&] { choisirDansLaBarre(gui->menuBar, "Transformation/No transformation"); },
+         {"No transformation"}, 1},
+        {"1/Data refused on a zero",
+         [&] {
+             gui->tableau->setValeur(2, 1, 0);
+             choisirDansLaBarre(gui->menuBar, "Transformation/1/Data");
+         },
+         {"No transformation"}, 2},
+        {"1/Data picked", [&] {
+             gui->tableau->setValeur(2, 1, 4);
+             choisirDansLaBarre(gui->menuBar, "Transformation/1/Data");
+         }, {"1/Data"}, 2},
+    };
+    for (const auto& e : etapes) {
+        SCOPED_TRACE(e.nom);
+        e.action();
+        EXPECT_EQ(articlesCoches(gui.gui), e.coches);
+        EXPECT_EQ(dialogues.alertes.size(), e.alertes);
+    }
+
+    // A file saved under log10 puts that kind in force, and its item.
+    DossierTemporaire dossier;
+    ASSERT_TRUE(ecrireFichierStandard(dossier / "log.stdcurve", gui->tableau, 2).ecrite);
+    ouvrirFichierStandard(gui.gui, dossier / "log.stdcurve");
+    EXPECT_EQ(articlesCoches(gui.gui), Coches{"Log 10 "});
+    gui->fenetre->hide();
 }
