@@ -313,7 +313,8 @@ TEST(Sequences, CeQueLaSequenceLaisse)
          {"6 of 6 standards within ±15 % (±20 % at the lowest)"}, {"\n99,"}},
         // Every digit through the clipboard, and a paste stores what it reads.
         {"Copy and paste keep every digit", S, "@7,1;123456789{Enter}@7,1;{C-c}@8,1;{C-v}", R,
-         {{8, 1, "1.23457e+08"}}, false, true, {{7, 1, 123456789.0}, {8, 1, 123456789.0}}, {}, {}, {}, {}},
+         {{8, 1, "123456789"}}, false, true, {{7, 1, 123456789.0}, {8, 1, 123456789.0}}, {}, {}, {"123456789,,"},
+         {}},
         {"A pasted 3.14159 over the 3.14159265 shown so", S, "@7,1;3.14159265{Enter}`3.14159`@7,1;{C-v}", R,
          {{7, 1, "3.14159"}}, false, true, {{7, 1, 3.14159}}, {}, {}, {"3.14159,,"}, {"3.14159265"}},
         // Pastes fill the columns that take values only.
