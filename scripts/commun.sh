@@ -5,11 +5,13 @@ sudo=""
 
 # Building and running the program (scripts/run): the native file dialog
 # uses GTK 2 where it is installed, xdpyinfo tells whether a display answers.
-paquets=(build-essential cmake pkg-config libfltk1.3-dev libhpdf-dev libpng-dev librsvg2-bin libgtk2.0-0 x11-utils)
+paquets=(build-essential cmake pkg-config libfltk1.3-dev libhpdf-dev libpng-dev libcminpack-dev librsvg2-bin
+         libgtk2.0-0 x11-utils)
 # Running it without a display: a virtual X server, its fonts, a screenshot.
 paquets_sans_ecran=(xvfb xdotool imagemagick fonts-dejavu-core)
 # The tests (scripts/test) need the rest.
 paquets_test=(libgtest-dev python3 xauth xclip locales
+              python3-mpmath        # the logistic curves checked against 50-digit arithmetic
               acl                   # setfacl and getfacl: saves keep a file's access control list
          clang libclang-rt-dev     # clang and libFuzzer's runtime, for the file-reader fuzzers
          libbenchmark-dev libxcb1-dev     # scripts/bench: Google Benchmark, and the X client that times the first frame
