@@ -762,12 +762,9 @@ Ajustement ajuster(const std::vector<int>& lignes, const std::vector<double>& co
     a.bilan = bilanStandards(lignes, concentrations, lectures, a.coefficients, transformation);
     if (a.exclus > 0) a.bilan.r2 = r2Concentrations(a);
     a.texte = lignesCoefficients(degre, a.coefficients);
+    a.texte.push_back("Response: reading = " + textePolynome(a.reponse, "x"));
     if (degre == 1)
-        a.texte.push_back(formater("Response: reading = %s (slope %g, intercept %g)",
-                                   textePolynome(a.reponse, "x").c_str(), a.reponse.valeurs[1],
-                                   a.reponse.valeurs[0]));
-    else
-        a.texte.push_back("Response: reading = " + textePolynome(a.reponse, "x"));
+        a.texte.push_back(formater("Slope %g, intercept %g", a.reponse.valeurs[1], a.reponse.valeurs[0]));
     for (const std::string& d : details) a.texte.push_back(d);
     for (const std::string& ligne : lignesBilan(a)) a.texte.push_back(ligne);
     return a;

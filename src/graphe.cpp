@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -206,7 +207,8 @@ void Graphe::draw()
     fl_rect(x(), y(), w(), h());
     tracerAxes();
     if (tableau) tracerCourbe();
-    if (coefficients) tracerFit();
+    if (ajustement && estLogistique(ajustement->courbe)) tracerLogistique();
+    else if (coefficients) tracerFit();
     tracerSelection();
     fl_pop_clip();
 }
@@ -325,6 +327,50 @@ void Graphe::tracerFit()
         const double c = valeurPolynome(*coefficients, y);
         if (dansLesAxes(c, y)) fl_point(pixelX(c), pixelY(y));
     }
+}
+
+// The concentration at an x pixel, the inverse of pixelX.
+double Graphe::valeurX(int pixel)
+{
+    const AxeValeurs& r = axeXValeurs;
+    if (xFinAxeX == xDebutAxeX) return r.valeurMin;
+    return r.valeurMin + (r.valeurMax - r.valeurMin) * (pixel - xDebutAxeX) / double(xFinAxeX - xDebutAxeX);
+}
+
+// A logistic curve gives the reading of a concentration: one point per
+// horizontal pixel of the X axis, joined, where it lies inside both axes.
+void Graphe::tracerLogistique()
+{
+    const Ajustement& a = *ajustement;
+    fl_color(FL_BLACK);
+    bool precedent = false;
+    int px = 0, py = 0;
+    for (int p = std::min(xDebutAxeX, xFinAxeX); p <= std::max(xDebutAxeX, xFinAxeX); ++p) {
+        const double v = valeurX(p);
+        const double naturelle = concentrationNaturelle(a.transformation, v);
+        const double y = naturelle >= 0 ? valeurLogistique(a.logistique, naturelle)
+                                        : std::numeric_limits<double>::quiet_NaN();
+        const bool visible = std::isfinite(y) && dansLesAxes(v, y);
+        if (visible) {
+            const int qy = pixelY(y);
+            if (precedent) fl_line(px, py, p, qy);
+            else fl_point(p, qy);
+            px = p;
+            py = qy;
+        }
+        precedent = visible;
+    }
+}
+
+void Graphe::axeXLogarithmiqueParDefaut(bool logarithmique)
+{
+    if (!logXFixe) logX = logarithmique;
+}
+
+void Graphe::fixerAxeXLogarithmique(bool logarithmique)
+{
+    logX = logarithmique;
+    logXFixe = true;
 }
 
 void Graphe::tracerSelection()

@@ -15,6 +15,7 @@
 
 class Tableau;
 class Vecteur;
+struct Ajustement;
 
 // The value settings of one axis, copied by value between plot and dialog.
 struct AxeValeurs {
@@ -53,9 +54,20 @@ private:
     // An axis shows the standards as they change until the user sets it.
     bool axeXSuitStandards;
     bool axeYSuitStandards;
+    bool logX = false;
+    bool logXFixe = false;      // the user chose the scale
 
 public:
-    Vecteur* coefficients;     // the current fit, borrowed; null without a fit
+    Vecteur* coefficients;     // the current polynomial fit, borrowed; null without one
+    // The current fit, borrowed; null without a fit. A logistic curve is
+    // drawn from it, as a line through one point per horizontal pixel.
+    const Ajustement* ajustement = nullptr;
+
+    // The concentration axis on a logarithmic scale: what the user set in
+    // "Graph", else what the curve wants (on for a logistic curve).
+    bool axeXLogarithmique() const { return logX; }
+    void axeXLogarithmiqueParDefaut(bool logarithmique);
+    void fixerAxeXLogarithmique(bool logarithmique);
 
     Graphe(int x, int y, int w, int h, char* label = nullptr);
     ~Graphe() override;
@@ -117,6 +129,8 @@ private:
     void tracerCourbe();
     void tracerPoint(double x, double y);
     void tracerFit();
+    void tracerLogistique();
+    double valeurX(int pixel);     // the concentration at an x pixel of the X axis
     void tracerSelection();
 
     void appuyer();

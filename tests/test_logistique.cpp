@@ -269,8 +269,9 @@ TEST(Texte, LaDroiteDonneSaReponseAvecPenteEtOrdonnee)
 {
     const Ajustement a = ajuster({1, 2, 3}, {1, 2, 3}, {3, 5, 7}, 1, 0);
     EXPECT_EQ(a.texte[0], " Fitting degree 1");
-    EXPECT_EQ(a.texte[3], "Response: reading = 1 + 2·x (slope 2, intercept 1)");
-    EXPECT_EQ(a.texte[4], "R²= 1");
+    EXPECT_EQ(a.texte[3], "Response: reading = 1 + 2·x");
+    EXPECT_EQ(a.texte[4], "Slope 2, intercept 1");
+    EXPECT_EQ(a.texte[5], "R²= 1");
 }
 
 TEST(Texte, UnPolynomeDonneSaReponse)
