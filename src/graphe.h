@@ -33,6 +33,22 @@ struct AxeValeurs {
 // value, only zeros, or values no finite record can hold, `actuel` is returned.
 AxeValeurs axeCouvrant(const AxeValeurs& actuel, const std::vector<double>& valeurs);
 
+// The same for a logarithmic axis: from the power of ten at or below the
+// smallest value above zero to the one at or above the largest (one decade
+// at least; 1 to 10 with none above zero). Values of zero or below are left
+// out: the plot puts them at the axis's start. First mark and interval are
+// the minimum: a logarithmic axis places its own marks.
+AxeValeurs axeCouvrantLog(const AxeValeurs& actuel, const std::vector<double>& valeurs);
+
+// The marks of a logarithmic axis of this range, lowest first: labelled at
+// each power of ten, and at 2 and 5 times it over three decades or fewer;
+// small at the other whole multiples, 2 to 9 times a power of ten.
+struct MarqueLog {
+    double valeur;
+    bool etiquetee;
+};
+std::vector<MarqueLog> marquesLog(const AxeValeurs& r);
+
 class Graphe : public Fl_Widget {
     Fl_Color couleurFond;
     Fl_Color couleurAxes;
@@ -123,6 +139,9 @@ private:
 
     void tracerAxes();
     void tracerMarquesX();
+    void tracerMarquesXLog();
+    void tracerCoupure();
+    void changerEchelleX(bool logarithmique);
     int pasEtiquettesX();          // label every so many X ticks, so that no two touch
     int tracerMarquesY();          // gives the width of its widest label
     void tracerTitres(int largeurEtiquettesY);

@@ -370,3 +370,135 @@ TEST_F(Courbes, LaFenetreDEvaluationDitAuDelaDuPlateau)
     EXPECT_TRUE(inconnus.marquees[1]);
     EXPECT_EQ(inconnus.lignes[3].back(), "yes");
 }
+
+// ------------------------------------------------------------ the logarithmic axis
+
+namespace {
+
+// The plot's X axis at the start: from x 503 to 760, on y 455; long ticks
+// reach y 465, small ones y 459.
+constexpr int DEBUT_X = 503, FIN_X = 760, AXE_Y = 455;
+
+std::vector<int> colonnesNoires(const Pixels& p, int y, int x0, int x1)
+{
+    std::vector<int> noires;
+    for (int x = x0; x <= x1; ++x)
+        if (p.at(x, y) == 0x000000) noires.push_back(x);
+    return noires;
+}
+
+int pixelLog(double v, double bas, double haut)
+{
+    return DEBUT_X + static_cast<int>((std::log10(v) - std::log10(bas)) * (FIN_X - DEBUT_X)
+                                      / (std::log10(haut) - std::log10(bas)));
+}
+
+} // namespace
+
+// Three decades, 1 to 1000: labelled marks at 1, 2, 5, 10 … 1000, small ones
+// at every other whole multiple, each where its logarithm puts it.
+TEST_F(Courbes, LesMarquesDUnAxeLogarithmiqueSontALeurPlace)
+{
+    saisir(gui, {{1, 0.1}, {10, 0.5}, {100, 1.5}, {1000, 1.9}});
+    gui->graphe->fixerAxeXLogarithmique(true);
+    const AxeValeurs& r = *gui->graphe->getAxeXValeurs();
+    EXPECT_EQ(r.valeurMin, 1);
+    EXPECT_EQ(r.valeurMax, 1000);
+    const Pixels p(gui->graphe, 800, 700);
+
+    std::vector<int> longues, toutes;
+    for (int k = 0; k <= 3; ++k)
+        for (int m = 1; m <= 9; ++m) {
+            const double v = m * std::pow(10.0, k);
+            if (v > 1000) continue;
+            toutes.push_back(pixelLog(v, 1, 1000));
+            if (m == 1 || m == 2 || m == 5) longues.push_back(pixelLog(v, 1, 1000));
+        }
+    const std::vector<int> vuesLongues = colonnesNoires(p, AXE_Y + 7, 406, 798);
+    ASSERT_EQ(vuesLongues.size(), longues.size());
+    for (std::size_t i = 0; i < longues.size(); ++i) EXPECT_NEAR(vuesLongues[i], longues[i], 1) << i;
+    const std::vector<int> vuesToutes = colonnesNoires(p, AXE_Y + 3, 406, 798);
+    ASSERT_EQ(vuesToutes.size(), toutes.size());
+    for (std::size_t i = 0; i < toutes.size(); ++i) EXPECT_NEAR(vuesToutes[i], toutes[i], 1) << i;
+    // Decades evenly spaced.
+    EXPECT_NEAR(pixelLog(10, 1, 1000) - DEBUT_X, pixelLog(100, 1, 1000) - pixelLog(10, 1, 1000), 1);
+}
+
+// Over more than three decades, the powers of ten alone are labelled.
+TEST_F(Courbes, AuDelaDeTroisDecadesLesPuissancesDeDixSeules)
+{
+    saisir(gui, {{0.05, 0.1}, {1, 0.5}, {30, 1.5}, {800, 1.9}});
+    gui->graphe->fixerAxeXLogarithmique(true);
+    const AxeValeurs& r = *gui->graphe->getAxeXValeurs();
+    EXPECT_DOUBLE_EQ(r.valeurMin, 0.01);
+    EXPECT_EQ(r.valeurMax, 1000);
+    const Pixels p(gui->graphe, 800, 700);
+    const std::vector<int> vues = colonnesNoires(p, AXE_Y + 7, 406, 798);
+    const std::vector<double> puissances = {0.01, 0.1, 1, 10, 100, 1000};
+    ASSERT_EQ(vues.size(), puissances.size());
+    for (std::size_t i = 0; i < puissances.size(); ++i)
+        EXPECT_NEAR(vues[i], pixelLog(puissances[i], 0.01, 1000), 1) << puissances[i];
+}
+
+// A blank stands at the axis's start, behind a break mark; with no blank,
+// no break mark.
+TEST_F(Courbes, UnBlancEstAuDebutDeLAxeDerriereUneCoupure)
+{
+    gui->graphe->fixerAxeXLogarithmique(true);
+    saisir(gui, {{1, 0.1}, {10, 0.5}, {100, 1.5}});
+    const Pixels sans(gui->graphe, 800, 700);
+    saisir(gui, {{0, 0.1}, {10, 0.5}, {100, 1.5}});
+    const Pixels avec(gui->graphe, 800, 700);
+    // Breaks on the axis a few pixels after its start, above and below it.
+    bool coupure = false;
+    for (int x = DEBUT_X + 4; x <= DEBUT_X + 14; ++x)
+        coupure = coupure || avec.at(x, AXE_Y - 4) == 0x000000;
+    EXPECT_TRUE(coupure);
+    bool rien = true;
+    for (int x = DEBUT_X + 4; x <= DEBUT_X + 14; ++x) rien = rien && sans.at(x, AXE_Y - 4) != 0x000000;
+    EXPECT_TRUE(rien);
+    // The blank's square: at the start, at its reading (0.1 on a 0 to 2 axis).
+    const AxeValeurs& y = *gui->graphe->getAxeYValeurs();
+    const int py = 430 + static_cast<int>((0.1 - y.valeurMin) * (105 - 430) / (y.valeurMax - y.valeurMin));
+    EXPECT_EQ(avec.at(DEBUT_X + 1, py + 1), 0x000000u);
+}
+
+// The dialog of a logarithmic axis takes values above zero only, and says so.
+TEST_F(Courbes, LeDialogueDUnAxeLogarithmiqueVeutDesValeursPositives)
+{
+    saisir(gui, {{1, 0.1}, {10, 0.5}, {100, 1.5}});
+    gui->graphe->fixerAxeXLogarithmique(true);
+    axeXCb(nullptr, gui);
+    EXPECT_STREQ(gui->defAxeX->titreSortie->value(), " X axis (log, > 0)");
+    gui->defAxeX->minimumInput->value(0);
+    gui->defAxeX->maximumInput->value(50);
+    axeXAppliquerCb(nullptr, gui);
+    EXPECT_STREQ(gui->defAxeX->erreurSortie->value(), " Log axis: values > 0 only");
+    EXPECT_EQ(gui->graphe->getAxeXValeurs()->valeurMin, 1);
+    gui->defAxeX->minimumInput->value(0.5);
+    axeXAppliquerCb(nullptr, gui);
+    EXPECT_EQ(gui->graphe->getAxeXValeurs()->valeurMin, 0.5);
+    EXPECT_EQ(gui->graphe->getAxeXValeurs()->valeurMax, 50);
+    gui->fenetreAxeX->hide();
+    // The range set stays while the standards change.
+    saisir(gui, {{1, 0.1}, {10, 0.5}, {1000, 1.5}});
+    EXPECT_EQ(gui->graphe->getAxeXValeurs()->valeurMax, 50);
+}
+
+// The fitted logistic curve: a line with a point in every pixel column
+// between the standards.
+TEST_F(Courbes, LaSigmoideEstUneLigneContinue)
+{
+    saisir(gui, elisa);
+    choisirMenu(gui->menuBar, "Curve/4-parameter logistic (4PL)");
+    curfitBoutonCallback(gui->curfitBouton, gui);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
+    const Pixels p(gui->graphe, 800, 700);
+    int manquantes = 0;
+    for (int x = DEBUT_X + 20; x <= FIN_X - 5; ++x) {
+        bool encre = false;
+        for (int y = 100; y < AXE_Y - 2 && !encre; ++y) encre = p.at(x, y) == 0x000000;
+        if (!encre) ++manquantes;
+    }
+    EXPECT_EQ(manquantes, 0);
+}
