@@ -73,40 +73,36 @@ struct Point {
     double gradient[5];
 };
 
-// What one point costs: t = (x/c)^b and, for 5PL, ln(1 + t) and (1 + t)^-g,
-// from ln x computed once.
+// What one point costs: t = (x/c)^b from ln x computed once, and for 5PL
+// ln(1 + t) and (1 + t)^-g, g = exp(p[4]) computed once per evaluation.
 struct Noyau {
-    double t, q, unMoinsQ, ls;
+    double t, q, ls;
 };
 
-Noyau noyau(double lnx, bool nul, const double* p, bool cinq)
+Noyau noyau(double lnx, bool nul, const double* p, bool cinq, double g)
 {
     const double b = p[3];
     Noyau k{};
     k.t = nul ? (b > 0 ? 0.0 : (b < 0 ? INFINI : 1.0)) : std::exp(b * (lnx - p[2]));
     if (!cinq) {
         k.q = 1.0 / (1.0 + k.t);
-        k.unMoinsQ = k.t <= 1.0 ? k.t / (1.0 + k.t) : 1.0 / (1.0 + 1.0 / k.t);
     } else {
-        const double g = std::exp(p[4]);
         k.ls = std::log1p(k.t);
         k.q = std::exp(-g * k.ls);
-        k.unMoinsQ = -std::expm1(-g * k.ls);
     }
     return k;
 }
 
-Point deriver(const Noyau& k, double lnx, bool nul, const double* p, bool cinq)
+Point deriver(const Noyau& k, double lnx, bool nul, const double* p, bool cinq, double g)
 {
     const double a = p[0], d = p[1], b = p[3];
-    const double g = cinq ? std::exp(p[4]) : 1.0;
     const double L = nul ? -INFINI : lnx - p[2];
     // t / (1 + t), 1 at infinity.
     const double rapport = k.t <= 1.0 ? k.t / (1.0 + k.t) : 1.0 / (1.0 + 1.0 / k.t);
     Point r{};
     r.f = d + (a - d) * k.q;
     r.gradient[0] = k.q;
-    r.gradient[1] = k.unMoinsQ;
+    r.gradient[1] = cinq ? -std::expm1(-g * k.ls) : rapport;    // 1 - q, every digit
     // Where the curve sits on a plateau it does not depend on c, b or g;
     // written so that 0 · ∞ does not arise there.
     const double commun = (k.q == 0.0 || rapport == 0.0) ? 0.0 : (a - d) * g * k.q * rapport;
@@ -186,8 +182,9 @@ ProblemeMoindresCarres probleme(Donnees& dn)
         dn.dernierP.assign(p, p + n);
         dn.noyaux.resize(m);
         const double a = p[0], d = p[1];
+        const double g = dn.cinq ? std::exp(p[4]) : 1.0;
         for (int i = 0; i < m; ++i) {
-            dn.noyaux[i] = noyau(dn.lnx[i], dn.nul[i], p, dn.cinq);
+            dn.noyaux[i] = noyau(dn.lnx[i], dn.nul[i], p, dn.cinq, g);
             r[i] = dn.racinesPoids[i] * (dn.y[i] - (d + (a - d) * dn.noyaux[i].q));
         }
         return true;
@@ -195,9 +192,10 @@ ProblemeMoindresCarres probleme(Donnees& dn)
     pb.jacobien = [&dn, m, n](const double* p, double* jac) {
         const bool memes = static_cast<int>(dn.dernierP.size()) == n
                            && std::equal(p, p + n, dn.dernierP.begin());
+        const double g = dn.cinq ? std::exp(p[4]) : 1.0;
         for (int i = 0; i < m; ++i) {
-            const Noyau k = memes ? dn.noyaux[i] : noyau(dn.lnx[i], dn.nul[i], p, dn.cinq);
-            const Point pt = deriver(k, dn.lnx[i], dn.nul[i], p, dn.cinq);
+            const Noyau k = memes ? dn.noyaux[i] : noyau(dn.lnx[i], dn.nul[i], p, dn.cinq, g);
+            const Point pt = deriver(k, dn.lnx[i], dn.nul[i], p, dn.cinq, g);
             for (int j = 0; j < n; ++j) jac[j * m + i] = -dn.racinesPoids[i] * pt.gradient[j];
         }
         return true;

@@ -5,7 +5,7 @@
 // MINPACK's Levenberg–Marquardt (lmder, from cminpack) with that analytic
 // Jacobian and its tolerances at machine precision, then at most 50 undamped
 // Gauss–Newton steps from its answer, each solved through a Householder QR
-// factorisation with column pivoting of its own (in extended precision): the
+// factorisation with column pivoting of its own: the
 // damped method stops a few digits short of the optimum on hard problems, the
 // undamped steps bring the last digits. An answer is given only when the
 // last Gauss–Newton step is negligible beside the parameters and the

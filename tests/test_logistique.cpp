@@ -210,7 +210,7 @@ TEST(Poids, UnSurXCarreEtUnSurYCarreCommeALaMain)
     EXPECT_LE(ecartRelatif(a.coefficients.valeurs[1], 92.0 / 95), 1e-14);
     EXPECT_LE(ecartRelatif(b.reponse.valeurs[1], 1900.0 / 2061), 1e-14);
     EXPECT_EQ(b.ponderation, Ponderation::InverseY2);
-    EXPECT_NE(b.texte[5].find("weights 1/y²"), std::string::npos) << b.texte[5];
+    EXPECT_NE(b.texte[6].find("weights 1/y²"), std::string::npos) << b.texte[6];
 }
 
 // A standard whose weight cannot be formed is left out, and the text says so.
