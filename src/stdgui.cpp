@@ -786,17 +786,6 @@ const ArticleCourbe articlesCourbe[] = {
 
 const char* const CHEMIN_AXE_LOG = "Graph/Logarithmic concentration axis";
 
-std::string cheminCourbe(const ArticleCourbe& a)
-{
-    // A slash in a label would open a submenu: the toolkit takes it escaped.
-    std::string chemin = "Curve/";
-    for (const char* c = a.etiquette; *c; ++c) {
-        if (*c == '/') chemin += '\\';
-        chemin += *c;
-    }
-    return chemin;
-}
-
 Fl_Menu_Item* articleMenu(StdGui* gui, const std::string& chemin)
 {
     return const_cast<Fl_Menu_Item*>(gui->menuBar->find_item(chemin.c_str()));
@@ -837,14 +826,46 @@ void montrerChoixCourbe(StdGui* gui)
     gui->menuBar->redraw();
 }
 
+Fl_Menu_Item article(StdGui* gui, const char* texte, Fl_Callback* cb, int drapeaux)
+{
+    Fl_Menu_Item m;
+    std::memset(&m, 0, sizeof m);
+    m.text = texte;
+    m.callback_ = cb;
+    m.user_data_ = cb ? gui : nullptr;
+    m.flags = drapeaux;
+    return m;
+}
+
+// The menu bar as built, with "Graph" ending in "Logarithmic concentration
+// axis" and "Curve" after the last menu. Copied whole, as the bar was built:
+// the labels are the program's own strings, which the bar neither copies
+// nor frees.
 void construireMenuCourbe(StdGui* gui)
 {
+    const Fl_Menu_Item* actuel = gui->menuBar->menu();
+    std::vector<Fl_Menu_Item> articles(actuel, actuel + actuel->size() - 1);    // less its end
+    // The end of the "Graph" submenu: the first empty item after its title.
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        if (!articles[i].text || std::strcmp(articles[i].text, "Graph") != 0
+            || !(articles[i].flags & FL_SUBMENU))
+            continue;
+        std::size_t fin = i + 1;
+        while (fin < articles.size() && articles[fin].text) ++fin;
+        articles.insert(articles.begin() + static_cast<std::ptrdiff_t>(fin),
+                        article(gui, CHEMIN_AXE_LOG + std::strlen("Graph/"), axeLogarithmiqueCb,
+                                FL_MENU_TOGGLE));
+        break;
+    }
+    articles.push_back(article(gui, "Curve", nullptr, FL_SUBMENU));
     for (const ArticleCourbe& a : articlesCourbe) {
         const bool dernierDesCourbes = a.courbe && a.code == static_cast<int>(TypeCourbe::Logistique5);
-        gui->menuBar->add(cheminCourbe(a).c_str(), 0, courbeMenuCb, gui,
-                          FL_MENU_RADIO | (dernierDesCourbes ? FL_MENU_DIVIDER : 0));
+        articles.push_back(article(gui, a.etiquette, courbeMenuCb,
+                                   FL_MENU_RADIO | (dernierDesCourbes ? FL_MENU_DIVIDER : 0)));
     }
-    gui->menuBar->add(CHEMIN_AXE_LOG, 0, axeLogarithmiqueCb, gui, FL_MENU_TOGGLE);
+    articles.push_back(article(gui, nullptr, nullptr, 0));    // the end of "Curve"
+    articles.push_back(article(gui, nullptr, nullptr, 0));    // the end of the bar
+    gui->menuBar->copy(articles.data());
     montrerChoixCourbe(gui);
 }
 
