@@ -45,7 +45,9 @@ namespace {
 
 using Horloge = std::chrono::steady_clock;
 
-constexpr int LIGNES_MAX = 256;       // the grid's limit, reached with the Down key
+constexpr int LIGNES_MAX = 256;       // the standards the fit and drag benchmarks put in the grid
+// The most rows the user's keys and pastes reach: the grid's own limit.
+constexpr int LIGNES_GRILLE = Tableau::LIGNES_MAX;
 constexpr int LIGNES_FICHIER = 255;   // the most rows a file's one-byte row can name
 
 // Median of one redraw of the empty window, in seconds; 0 until measured.
@@ -255,15 +257,12 @@ void redrawFenetreVide(benchmark::State& state)
     Fl::wait(0);
 }
 
-// 256 lines of 5 fields pasted from the top-left cell of a fresh window's grid.
+// 255 lines of 2 fields, as many as the grid takes and the columns that take
+// values, pasted from the top-left cell of a fresh window's grid.
 void collerGrille(benchmark::State& state)
 {
     std::string texte;
-    for (int r = 1; r <= LIGNES_MAX; ++r) {
-        texte += nombre(concentration(r)) + '\t' + nombre(lecture(r));
-        for (int c = 3; c <= 5; ++c) texte += '\t' + nombre(r * 10 + c);
-        texte += '\n';
-    }
+    for (int r = 1; r <= LIGNES_GRILLE; ++r) texte += nombre(concentration(r)) + '\t' + nombre(lecture(r)) + '\n';
     // Another program would own the clipboard; here the benchmark does, and
     // the toolkit hands the text over without a round trip to the server.
     fl_event_time = 0;
@@ -430,8 +429,9 @@ void lireFichier(benchmark::State& state)
             [&] { choisirMenu(f->gui, "File/Read"); },
             [&] {
                 Tableau* t = f->grille();
-                double* v = t->getValeur(t->getNbLigne(), 3);
-                return exiger(v && *v == valeurFichier(t->getNbLigne(), 3), "the file was not read");
+                // The errors the file holds belong to a fit: only columns 1 and 2 come in.
+                double* v = t->getValeur(t->getNbLigne(), 2);
+                return exiger(v && *v == valeurFichier(t->getNbLigne(), 2), "the file was not read");
             });
     state.counters["rows"] = f->grille()->getNbLigne();
 }
@@ -468,25 +468,31 @@ std::string verifierCourante(Fenetre& f, int ligne)
                   "the Down key did not reach the row expected");
 }
 
-// Down at row 255: the grid grows by its last row and scrolls to it.
+// Down at row 254: the grid grows by its last row and scrolls to it.
 void descendreGrandir(benchmark::State& state)
 {
     std::unique_ptr<Fenetre> f;
     mesurer(state,
             [&] {
                 f.reset();
-                f = descendreA(LIGNES_MAX - 1);
+                f = descendreA(LIGNES_GRILLE - 1);
             },
             [&] { touche(f->gui->fenetre, FL_Down); },
-            [&] { return verifierCourante(*f, LIGNES_MAX); });
+            [&] { return verifierCourante(*f, LIGNES_GRILLE); });
 }
 
-// Down at row 256: the grid is full and stays as it is.
+// Down at row 255: the grid is full, stays as it is and says so.
 void descendreGrillePleine(benchmark::State& state)
 {
-    std::unique_ptr<Fenetre> f = descendreA(LIGNES_MAX);
+    std::unique_ptr<Fenetre> f = descendreA(LIGNES_GRILLE);
     mesurer(state, [] {}, [&] { touche(f->gui->fenetre, FL_Down); },
-            [&] { return verifierCourante(*f, LIGNES_MAX); });
+            [&] {
+                // The alert that the grid is full is what this key should give.
+                const bool dit = !alertes.empty() && alertes.front().find("at most") != std::string::npos;
+                alertes.clear();
+                const std::string defaut = verifierCourante(*f, LIGNES_GRILLE);
+                return defaut.empty() ? exiger(dit, "the full grid did not say so") : defaut;
+            });
 }
 
 // Enter on a concentration retyped in a window of 256 standards with a fit
@@ -525,7 +531,7 @@ void enregistrer(int interactions)
     };
     // The reference first: the others give their ratio to it.
     ajouter("redraw_empty_window", redrawFenetreVide);
-    ajouter("paste_256x5_from_row_1", collerGrille);
+    ajouter("paste_255x2_from_row_1", collerGrille);
     ajouter("drag_select_256x3", glisserGrille);
     ajouter("fit_degree_5_of_256", ajusterDegre5);
     ajouter("redraw_window_with_fit", redrawAvecFit);
@@ -534,8 +540,8 @@ void enregistrer(int interactions)
     ajouter("fit_button_5PL_of_256", ajusterBouton5PL);
     ajouter("read_file_255x3", lireFichier);
     ajouter("save_file_255x3", sauverFichier);
-    ajouter("down_key_row_255_grows", descendreGrandir);
-    ajouter("down_key_row_256_full", descendreGrillePleine);
+    ajouter("down_key_row_254_grows", descendreGrandir);
+    ajouter("down_key_row_255_full", descendreGrillePleine);
     ajouter("commit_in_256_rows", validerSaisie);
 }
 
