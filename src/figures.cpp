@@ -505,6 +505,21 @@ double coefficientDetermination(const std::vector<StandardRecalcule>& standards)
     return 1.0 - residus / total;
 }
 
+// Each standard against its limit, the counts, R² and the acceptance rule,
+// whatever curve back-calculated the standards.
+void jugerStandards(BilanStandards& b)
+{
+    const double niveauBas = plusBasNiveau(b.standards);
+    for (StandardRecalcule& s : b.standards) {
+        juger(s, niveauBas);
+        if (!s.deviation) continue;
+        ++b.avecDeviation;
+        if (!s.horsLimite) ++b.dansLimites;
+    }
+    b.r2 = coefficientDetermination(b.standards);
+    b.acceptable = b.dansLimites >= STANDARDS_MINIMUM && 4 * b.dansLimites >= 3 * b.avecDeviation;
+}
+
 } // namespace
 
 BilanStandards bilanStandards(const std::vector<int>& lignes,
@@ -523,15 +538,7 @@ BilanStandards bilanStandards(const std::vector<int>& lignes,
         s.naturelleRecalculee = concentrationNaturelle(transformation, s.recalcule);
         b.standards.push_back(s);
     }
-    const double niveauBas = plusBasNiveau(b.standards);
-    for (StandardRecalcule& s : b.standards) {
-        juger(s, niveauBas);
-        if (!s.deviation) continue;
-        ++b.avecDeviation;
-        if (!s.horsLimite) ++b.dansLimites;
-    }
-    b.r2 = coefficientDetermination(b.standards);
-    b.acceptable = b.dansLimites >= STANDARDS_MINIMUM && 4 * b.dansLimites >= 3 * b.avecDeviation;
+    jugerStandards(b);
     return b;
 }
 
@@ -639,42 +646,27 @@ const char* nomTransformationCourt(int kind)
     }
 }
 
-// Judges the back-calculated standards of a logistic curve as bilanStandards
-// does a polynomial's, a reading beyond the plateau having no concentration.
+// The standards back-calculated through a logistic curve, judged as a
+// polynomial's are; a reading beyond the plateau has no concentration, so a
+// NaN one, and its deviation is outside.
 BilanStandards bilanLogistique(const Ajustement& a)
 {
-    // The polynomial's judge, through a curve of one coefficient, then each
-    // standard's figures replaced by the logistic curve's.
-    Vecteur zero(1);
-    BilanStandards b = bilanStandards(a.lignes, a.concentrations, a.lectures, zero, a.transformation);
-    for (StandardRecalcule& s : b.standards) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    BilanStandards b{};
+    for (std::size_t i = 0; i < a.lignes.size(); ++i) {
+        StandardRecalcule s{};
+        s.ligne = a.lignes[i];
+        s.concentration = a.concentrations[i];
+        s.lecture = a.lectures[i];
         const std::optional<double> x = concentrationLogistique(a.logistique, s.lecture);
         s.auDelaDuPlateau = !x;
-        s.naturelleRecalculee = x ? *x : std::numeric_limits<double>::quiet_NaN();
-        s.recalcule = x ? concentrationTransformee(a.transformation, *x)
-                        : std::numeric_limits<double>::quiet_NaN();
+        s.naturelle = concentrationNaturelle(a.transformation, s.concentration);
+        s.naturelleRecalculee = x ? *x : nan;
+        s.recalcule = x ? concentrationTransformee(a.transformation, *x) : nan;
+        b.standards.push_back(s);
     }
-    // Judged again with the curve's figures.
-    BilanStandards j = b;
-    j.dansLimites = j.avecDeviation = 0;
-    double niveauBas = std::numeric_limits<double>::quiet_NaN();
-    for (const StandardRecalcule& s : j.standards) {
-        const double niveau = std::fabs(s.naturelle);
-        if (niveau != 0.0 && !(niveau >= niveauBas)) niveauBas = niveau;
-    }
-    for (StandardRecalcule& s : j.standards) {
-        s.deviation.reset();
-        s.horsLimite = false;
-        s.limite = 0;
-        if (s.naturelle == 0.0) continue;
-        s.deviation = (s.naturelleRecalculee - s.naturelle) / s.naturelle * 100.0;
-        s.limite = std::fabs(s.naturelle) == niveauBas ? LIMITE_PLUS_BASSE : LIMITE;
-        s.horsLimite = !(std::fabs(*s.deviation) <= s.limite * (1.0 + TOLERANCE_LIMITE));
-        ++j.avecDeviation;
-        if (!s.horsLimite) ++j.dansLimites;
-    }
-    j.acceptable = j.dansLimites >= STANDARDS_MINIMUM && 4 * j.dansLimites >= 3 * j.avecDeviation;
-    return j;
+    jugerStandards(b);
+    return b;
 }
 
 } // namespace
