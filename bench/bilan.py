@@ -12,6 +12,7 @@ import statistics
 import sys
 
 MEDIANE_MAX_MS = 16.0     # an interaction, usually: within one frame at 60 Hz
+                          # (a benchmark may set a stricter one: its counter median_max_ms)
 P95_MAX_MS = 8.0          # an interaction, nearly always: half a frame
 PREMIERE_IMAGE_MAX = 1.2  # first frame, beside the window with one text label
 MEMOIRE_MAX = 1.5         # peak resident memory, beside the empty window
@@ -32,7 +33,8 @@ def lire_interactions(chemin):
             continue
         if "rows" in b:
             nom += f" ({int(b['rows'])} rows)"
-        lignes.append((nom, b["median_ms"], b["p95_ms"], b.get("x_empty_redraw")))
+        lignes.append((nom, b["median_ms"], b["p95_ms"], b.get("x_empty_redraw"),
+                       b.get("median_max_ms", MEDIANE_MAX_MS)))
     return lignes, erreurs
 
 
@@ -64,15 +66,16 @@ def main():
     entete = ("measure", "median", "p95", "ratio", "ratio to", "target", "")
     table = []
     objectifs = []
-    for nom, med, p95, ratio in interactions:
+    for nom, med, p95, ratio, med_max in interactions:
         if ratio is None:
             table.append((nom, f"{med:.3f} ms", f"{p95:.3f} ms", "1", "itself", "reference", ""))
             continue
-        juge = "within" if med <= MEDIANE_MAX_MS and p95 <= P95_MAX_MS else "over"
+        juge = "within" if med <= med_max and p95 <= P95_MAX_MS else "over"
         table.append((nom, f"{med:.3f} ms", f"{p95:.3f} ms", f"{ratio:.1f}",
                       "empty window redraw",
-                      f"median <= {MEDIANE_MAX_MS:g} ms, p95 <= {P95_MAX_MS:g} ms", juge))
-        objectifs.append(f"{nom.split(' (')[0]} median {med:.2f} ms {verdict(med, MEDIANE_MAX_MS)}"
+                      f"median <= {med_max:g} ms, p95 <= {P95_MAX_MS:g} ms", juge))
+        propre = f" (its own: <= {med_max:g} ms)" if med_max != MEDIANE_MAX_MS else ""
+        objectifs.append(f"{nom.split(' (')[0]} median {med:.2f} ms {verdict(med, med_max)}{propre}"
                          f", p95 {p95:.2f} ms {verdict(p95, P95_MAX_MS)}")
 
     image, paires = ratio_apparie(lancements, "label", 0)

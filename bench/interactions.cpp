@@ -21,6 +21,8 @@
 #include <FL/x.H>
 
 #include "dialogue.h"
+#include "figures.h"
+#include "graphe.h"
 #include "matrice.h"
 #include "stdgui.h"
 #include "tableau.h"
@@ -66,7 +68,8 @@ void montrer(Fl_Window* f)
     afficher();
 }
 
-// A shown standard-curve window, freed with the fit and the axis windows it owns.
+// A shown standard-curve window, freed with the axis windows it owns (the
+// fit goes with the window's state).
 struct Fenetre {
     StdGui* gui = new StdGui();
     Fenetre() { montrer(gui->fenetre); }
@@ -345,6 +348,65 @@ void redrawAvecFit(benchmark::State& state)
     mesurer(state, [] {}, [&] { f.gui->fenetre->redraw(); }, [&] { return f.verifierFit(); });
 }
 
+// 255 standards of an immunoassay over five decades, read with a 3 %
+// scatter that changes from point to point.
+double concentrationImmuno(int r) { return 0.01 * std::pow(10.0, 5.0 * (r - 1) / (LIGNES_MAX - 1)); }
+double lectureImmuno(int r)
+{
+    const double x = concentrationImmuno(r);
+    return (0.05 + 2.35 / std::pow(1 + std::pow(12.5 / x, 1.3), 0.6)) * (1 + 0.03 * std::sin(7.0 * r));
+}
+
+ChoixCourbe logistique(TypeCourbe type)
+{
+    ChoixCourbe c;
+    c.type = type;
+    c.poids = Ponderation::InverseY2;
+    return c;
+}
+
+// The fit alone, weighted 1/y², as "Fit" makes it: the solver from every
+// start, the back-calculated standards, the text. Their own targets: a
+// median of 2 ms for 4PL, 4 ms for 5PL.
+void ajusterLogistique(benchmark::State& state, TypeCourbe type, double medianeMax)
+{
+    std::vector<int> lignes;
+    std::vector<double> x, y;
+    for (int r = 1; r <= LIGNES_MAX; ++r) {
+        lignes.push_back(r);
+        x.push_back(concentrationImmuno(r));
+        y.push_back(lectureImmuno(r));
+    }
+    std::unique_ptr<Ajustement> a;
+    mesurer(state, [] {}, [&] { a = std::make_unique<Ajustement>(ajuster(lignes, x, y, logistique(type), 0)); },
+            [&] { return exiger(a && a->determine && a->courbe == type, "the logistic fit failed"); });
+    if (!state.error_occurred()) state.counters["median_max_ms"] = medianeMax;
+}
+
+void ajuster4PL(benchmark::State& state) { ajusterLogistique(state, TypeCourbe::Logistique4, 2.0); }
+void ajuster5PL(benchmark::State& state) { ajusterLogistique(state, TypeCourbe::Logistique5, 4.0); }
+
+// "Fit" pressed in a window of those standards, curve 5PL weighted 1/y²:
+// the fit, its text, the error column and the plot's redraw on the
+// logarithmic axis, one point per pixel column.
+void ajusterBouton5PL(benchmark::State& state)
+{
+    Fenetre f;
+    Tableau* t = f.grille();
+    grandirA(t, LIGNES_MAX);
+    for (int r = 1; r <= LIGNES_MAX; ++r) {
+        t->setValeur(r, 1, concentrationImmuno(r));
+        t->setValeur(r, 2, lectureImmuno(r));
+    }
+    choisirCourbe(f.gui, logistique(TypeCourbe::Logistique5));
+    mesurer(state, [] {}, [&] { cliquer(f.gui->fenetre, f.gui->curfitBouton); },
+            [&] {
+                const Ajustement* a = f.gui->ajustement.get();
+                return exiger(a && a->courbe == TypeCourbe::Logistique5 && f.gui->graphe->axeXLogarithmique(),
+                              "no 5PL fit on a logarithmic axis");
+            });
+}
+
 // The cells of the file benchmarks: 255 rows by 3 columns, all filled.
 double valeurFichier(int ligne, int colonne) { return ligne + 0.001 * colonne; }
 
@@ -431,7 +493,13 @@ void descendreGrillePleine(benchmark::State& state)
     std::unique_ptr<Fenetre> f = descendreA(LIGNES_MAX);
     touche(f->gui->fenetre, FL_Down);    // the first press says the grid is full
     mesurer(state, [] {}, [&] { touche(f->gui->fenetre, FL_Down); },
-            [&] { return verifierCourante(*f, LIGNES_MAX); });
+            [&] {
+                // The alert that the grid is full is what this key should give.
+                const bool dit = !alertes.empty() && alertes.front().find("at most") != std::string::npos;
+                alertes.clear();
+                const std::string defaut = verifierCourante(*f, LIGNES_MAX);
+                return defaut.empty() ? exiger(dit, "the full grid did not say so") : defaut;
+            });
 }
 
 // Enter on a concentration retyped in a window of 255 standards with a fit
@@ -474,6 +542,9 @@ void enregistrer(int interactions)
     ajouter("drag_select_255x3", glisserGrille);
     ajouter("fit_degree_5_of_255", ajusterDegre5);
     ajouter("redraw_window_with_fit", redrawAvecFit);
+    ajouter("fit_4PL_of_255_weighted_1_over_y2", ajuster4PL);
+    ajouter("fit_5PL_of_255_weighted_1_over_y2", ajuster5PL);
+    ajouter("fit_button_5PL_of_255", ajusterBouton5PL);
     ajouter("read_file_255x3", lireFichier);
     ajouter("save_file_255x3", sauverFichier);
     ajouter("down_key_row_254_grows", descendreGrandir);

@@ -31,6 +31,11 @@ CINQ = cellules(*[(v, r + 1, 1) for r, v in enumerate([0, 10, 20, 40, 80])],
 HORS_GRILLE = cellules((1, 0, 1), (2, 1, 0), (3, 20, 1), (4, 1, 9), (5, 255, 255))
 INHABITUELLES = cellules((math.nan, 1, 1), (math.inf, 2, 1), (-0.0, 3, 1), (5e-324, 4, 2))
 
+def bloc_courbe(courbe, poids, degre):
+    """The curve's half of the header: a record of row 0 that holds the curve."""
+    return b"CURVE\0\0\0" + bytes([0, 0, courbe, poids, degre, 0, 0, 0])
+
+
 STANDARD = {
     "vide": ENTETE_STANDARD,
     "cinq": ENTETE_STANDARD + CINQ,
@@ -45,6 +50,10 @@ STANDARD = {
     "inverse": entete_standard(4) + INHABITUELLES,
     "transformation_inconnue": entete_standard(9) + CINQ,
     "transformation_255": entete_standard(255) + HORS_GRILLE,
+    "courbe_5pl": entete_standard(1) + bloc_courbe(3, 5, 4) + CINQ,
+    "courbe_inconnue": entete_standard(2) + bloc_courbe(9, 200, 40) + CINQ,
+    "courbe_seule": ENTETE_STANDARD + bloc_courbe(2, 1, 2),
+    "courbe_coupee": ENTETE_STANDARD + bloc_courbe(2, 1, 2)[:10],
 }
 
 DATA = {

@@ -9,7 +9,7 @@ set(portable stdcurve-${PROJECT_VERSION}-windows)
 set(archive ${CMAKE_BINARY_DIR}/${portable}.zip)
 
 # The licences: stdcurve's, then those of the libraries inside the program:
-# FLTK with its PNG and zlib, and libharu, whose sources their builds unpacked,
+# FLTK with its PNG and zlib, libharu and cminpack, whose sources their builds unpacked,
 # and the MinGW-w64 runtime, whose notices come with Debian's MinGW packages.
 find_file(MINGW_COPYRIGHT copyright PATHS /usr/share/doc/mingw-w64-common
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -17,9 +17,10 @@ set(licence ${CMAKE_BINARY_DIR}/${portable}/LICENSE.txt)
 add_custom_command(OUTPUT ${licence}
   COMMAND ${CMAKE_COMMAND} -DLICENCE=${PROJECT_SOURCE_DIR}/LICENSE
           -DFLTK_SOURCE_DIR=${fltk_source} -DHPDF_LICENCE=${hpdf_source}/LICENSE
+          -DMINPACK_LICENCE=${cminpack_source}/CopyrightMINPACK.txt
           -DMINGW_COPYRIGHT=${MINGW_COPYRIGHT} -DSORTIE=${licence}
           -P ${paquetSource}/licence-windows.cmake
-  DEPENDS fltk_windows libharu_windows ${PROJECT_SOURCE_DIR}/LICENSE ${MINGW_COPYRIGHT}
+  DEPENDS fltk_windows libharu_windows cminpack_windows ${PROJECT_SOURCE_DIR}/LICENSE ${MINGW_COPYRIGHT}
           ${paquetSource}/licence-windows.cmake
   COMMENT "Writing the licences of the Windows program" VERBATIM)
 

@@ -16,6 +16,7 @@ sudo=""
 # whether a display answers.
 paquets=(cmd:g++=build-essential cmd:make=build-essential cmd:cmake=cmake cmd:pkg-config=pkg-config
          file:/usr/include/FL/Fl.H=libfltk1.3-dev file:/usr/include/hpdf.h=libhpdf-dev pc:libpng=libpng-dev
+         pc:cminpack=libcminpack-dev
          cmd:rsvg-convert=librsvg2-bin "so:libgtk-x11-2.0.so.0=libgtk2.0-0t64|libgtk2.0-0"
          cmd:xdpyinfo=x11-utils cmd:file=file cmd:dpkg-shlibdeps=dpkg-dev)
 # Running it without a display: a virtual X server, its fonts, a screenshot.
@@ -24,6 +25,7 @@ paquets_sans_ecran=(cmd:Xvfb=xvfb cmd:xdotool=xdotool cmd:import=imagemagick
 # The tests (scripts/test) need the rest.
 paquets_test=(pc:gtest=libgtest-dev cmd:python3=python3 cmd:xauth=xauth cmd:xclip=xclip
               file:/usr/share/i18n/locales/fr_FR=locales
+              file:/usr/lib/python3/dist-packages/mpmath/__init__.py=python3-mpmath   # the logistic curves checked against 50-digit arithmetic
               cmd:setfacl=acl                  # setfacl and getfacl: saves keep a file's access control list
               cmd:setpriv=util-linux           # a save run as another user
               cmd:clang++=clang                # clang and libFuzzer's runtime, for the file-reader fuzzers

@@ -163,18 +163,48 @@ void DataGui::viderLigne(int ligne)
 
 void DataGui::calculerLigne(int ligne, double lu)
 {
-    const double y = valeurPolynome(ajustement->coefficients, lu);
+    const std::optional<double> concentration = concentrationDeLecture(*ajustement, lu);
+    if (!concentration) {
+        signalerPlateau(ligne);
+        return;
+    }
+    const double y = *concentration;
     tableau->setValeur(ligne, 2, y);
     if (transformation == 0) {
         const double f = facteur(tableau, ligne, 3);
         tableau->setValeur(ligne, 4, y * f);
     } else if (transformation >= 1 && transformation <= 3) {
         const double f = facteur(tableau, ligne, 4);
-        const double v = concentrationNaturelle(transformation, y);
+        // A logistic curve gives the natural concentration itself.
+        const std::optional<double> x =
+            estLogistique(ajustement->courbe) ? concentrationLogistique(ajustement->logistique, lu)
+                                              : std::nullopt;
+        const double v = x ? *x : concentrationNaturelle(transformation, y);
         tableau->setValeur(ligne, 3, v);
         tableau->setValeur(ligne, 5, v * f);
     }
     signalerExtrapolation(ligne, lu);
+}
+
+// A reading beyond a logistic curve's plateau has no concentration: its
+// results are empty, each saying so in red, with a and d in the tooltip.
+void DataGui::signalerPlateau(int ligne)
+{
+    facteur(tableau, ligne, transformation == 0 ? 3 : 4);
+    const std::string raison = texteAuDelaDuPlateau(*ajustement);
+    const std::vector<int> calculees = colonnesCalculees(transformation);
+    for (int c = 1; c <= tableau->getNbColonne(); ++c) {
+        Cellule* cellule = tableau->trouverCellule(ligne, c);
+        const bool calculee = std::find(calculees.begin(), calculees.end(), c) != calculees.end();
+        if (calculee) {
+            if (cellule->getValeur()) cellule->effacerValeur();
+            cellule->setTexte(TEXTE_AU_DELA_DU_PLATEAU);
+            cellule->avertir(raison.c_str());
+        } else {
+            cellule->avertir(nullptr);
+        }
+    }
+    tableau->redraw();
 }
 
 // Decided afresh for the whole row with every calculation of it, so that a

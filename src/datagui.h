@@ -16,6 +16,9 @@
 #include <string>
 
 class StdGui;
+
+// What a result cell shows for a reading beyond a logistic curve's plateau.
+constexpr const char* TEXTE_AU_DELA_DU_PLATEAU = "beyond the plateau";
 class Tableau;
 
 class DataGui {
@@ -46,6 +49,7 @@ private:
     void calculerLigne(int ligne, double lu);
     void viderLigne(int ligne);
     void signalerExtrapolation(int ligne, double lu);
+    void signalerPlateau(int ligne);
 
     DataGui(const DataGui&) = delete;
     DataGui& operator=(const DataGui&) = delete;

@@ -112,21 +112,59 @@ std::string cellule(Tableau* t, int ligne, int colonne, std::string (*format)(do
     return v ? format(*v) : std::string();
 }
 
-// The fit as a person checks it: degree, transformation, each coefficient
-// with every digit of its double, then R² and the acceptance summary.
+std::string texteComplet(const char* nom, double v)
+{
+    char texte[80];
+    std::snprintf(texte, sizeof texte, "%s= %.17g", nom, v);
+    return texte;
+}
+
+// The curve, its formula and its weights, as both records open the fit.
+std::string texteCourbe(const Ajustement& a)
+{
+    std::string t = std::string("Curve: ") + nomCourbe(a.courbe) + ", " + formuleCourbe(a) +
+                    "; weights: " + nomCourtPonderation(a.ponderation);
+    if (a.exclus > 0)
+        t += " (" + std::to_string(a.exclus) + " standard" + (a.exclus > 1 ? "s" : "") +
+             " left out: no weight)";
+    return t;
+}
+
+// The logistic curve's parameters by name, g for 5PL only.
+std::vector<std::pair<const char*, double>> parametres(const Ajustement& a)
+{
+    const ParametresLogistiques& p = a.logistique;
+    std::vector<std::pair<const char*, double>> v = {{"a", p.a}, {"b", p.b}, {"c", p.c}, {"d", p.d}};
+    if (a.courbe == TypeCourbe::Logistique5) v.push_back({"g", p.g});
+    return v;
+}
+
+// The fit as a person checks it: the curve, its formula and weights, the
+// degree and transformation, each coefficient or parameter with every digit
+// of its double, then R² and the acceptance summary.
 std::vector<std::string> lignesFit(const Standards& s)
 {
     if (!s.fit) return {"No fit."};
-    const Vecteur& b = s.fit->coefficients;
+    const Ajustement& a = *s.fit;
     std::vector<std::string> lignes;
-    lignes.push_back("Fitting degree " + std::to_string(s.fit->degre) +
-                     "; transformation: " + nomTransformation(s.fit->transformation));
-    for (int k = 0; k < b.taille; ++k) {
-        char texte[64];
-        std::snprintf(texte, sizeof texte, "a%d= %.17g", k, b.valeurs[k]);
-        lignes.push_back(texte);
+    lignes.push_back(texteCourbe(a));
+    if (estLogistique(a.courbe)) {
+        std::string t = std::string("Transformation: ") + nomTransformation(a.transformation);
+        if (a.transformation != 0) t += ", undone for the fit";
+        lignes.push_back(t);
+        for (const auto& [nom, v] : parametres(a)) lignes.push_back(texteComplet(nom, v));
+    } else {
+        const Vecteur& b = a.coefficients;
+        lignes.push_back("Fitting degree " + std::to_string(a.degre) +
+                         "; transformation: " + nomTransformation(a.transformation));
+        for (int k = 0; k < b.taille; ++k)
+            lignes.push_back(texteComplet(("a" + std::to_string(k)).c_str(), b.valeurs[k]));
+        std::string reponse = "Response (reading of x):";
+        for (int k = 0; k < a.reponse.taille; ++k)
+            reponse += " " + texteComplet(("b" + std::to_string(k)).c_str(), a.reponse.valeurs[k]);
+        lignes.push_back(reponse);
     }
-    for (const std::string& l : lignesBilan(s.fit->bilan)) lignes.push_back(l);
+    for (const std::string& l : lignesBilan(a)) lignes.push_back(l);
     return lignes;
 }
 
@@ -144,7 +182,11 @@ TableRapport tableStandards(StdGui* gui, const Standards& s)
                                       texteExact(s.lectures[i])};
         const StandardRecalcule* f = figuresDeLigne(s, s.lignes[i]);
         if (transformee) r.push_back(f ? texteExact(f->naturelle) : "");
-        if (f) {
+        if (f && f->auDelaDuPlateau) {
+            r.push_back(TEXTE_AU_DELA_DU_PLATEAU);
+            r.push_back(f->deviation ? "" : "blank");
+            r.push_back(f->horsLimite ? "yes" : "");
+        } else if (f) {
             r.push_back(texteG(transformee ? f->naturelleRecalculee : f->recalcule));
             r.push_back(texteDeviation(*f));
             r.push_back(f->horsLimite ? "yes" : "");
@@ -161,6 +203,19 @@ bool extrapolee(DataGui* d, int ligne)
     return lu && d->ajustement && d->ajustement->plage.exclut(*lu);
 }
 
+bool auDelaDuPlateau(DataGui* d, int ligne)
+{
+    const double* lu = d->tableau->getValeur(ligne, 1);
+    return lu && d->ajustement && lectureAuDelaDuPlateau(*d->ajustement, *lu);
+}
+
+// The flag column of an unknown: beyond the plateau before extrapolated.
+std::string drapeau(DataGui* d, int ligne, const char* non)
+{
+    if (auDelaDuPlateau(d, ligne)) return TEXTE_AU_DELA_DU_PLATEAU;
+    return extrapolee(d, ligne) ? "yes" : non;
+}
+
 TableRapport tableInconnus(DataGui* d)
 {
     Tableau* t = d->tableau;
@@ -174,9 +229,9 @@ TableRapport tableInconnus(DataGui* d)
         std::vector<std::string> ligne = {std::to_string(r), cellule(t, r, 1, texteExact)};
         // Factors and concentrations with every digit, as the CSV gives them.
         for (int c = 2; c <= t->getNbColonne(); ++c) ligne.push_back(cellule(t, r, c, texteExact));
-        ligne.push_back(extrapolee(d, r) ? "yes" : "");
+        ligne.push_back(drapeau(d, r, ""));
         table.lignes.push_back(ligne);
-        table.marquees.push_back(extrapolee(d, r));
+        table.marquees.push_back(extrapolee(d, r) || auDelaDuPlateau(d, r));
     }
     return table;
 }
@@ -199,12 +254,25 @@ void ajouterFitCsv(Lignes& lignes, const Standards& s)
         lignes.push_back({"No fit"});
         return;
     }
-    const Vecteur& b = s.fit->coefficients;
-    lignes.push_back({"Degree", std::to_string(s.fit->degre)});
-    lignes.push_back({"Transformation", nomTransformation(s.fit->transformation)});
-    for (int k = 0; k < b.taille; ++k) lignes.push_back({"a" + std::to_string(k), texteExact(b.valeurs[k])});
-    lignes.push_back({"R²", texteExact(s.fit->bilan.r2)});
-    const std::vector<std::string> bilan = lignesBilan(s.fit->bilan);
+    const Ajustement& a = *s.fit;
+    lignes.push_back({"Curve", nomCourbe(a.courbe)});
+    lignes.push_back({"Formula", formuleCourbe(a)});
+    lignes.push_back({"Weights", nomCourtPonderation(a.ponderation)});
+    if (a.exclus > 0) lignes.push_back({"Left out of the fit", std::to_string(a.exclus)});
+    if (estLogistique(a.courbe)) {
+        lignes.push_back({"Transformation", nomTransformation(a.transformation)});
+        for (const auto& [nom, v] : parametres(a)) lignes.push_back({nom, texteExact(v)});
+        lignes.push_back({"R² (readings)", texteExact(a.bilan.r2)});
+    } else {
+        const Vecteur& b = a.coefficients;
+        lignes.push_back({"Degree", std::to_string(a.degre)});
+        lignes.push_back({"Transformation", nomTransformation(a.transformation)});
+        for (int k = 0; k < b.taille; ++k) lignes.push_back({"a" + std::to_string(k), texteExact(b.valeurs[k])});
+        for (int k = 0; k < a.reponse.taille; ++k)
+            lignes.push_back({"Response b" + std::to_string(k), texteExact(a.reponse.valeurs[k])});
+        lignes.push_back({"R²", texteExact(a.bilan.r2)});
+    }
+    const std::vector<std::string> bilan = lignesBilan(a.bilan);
     for (size_t i = 1; i < bilan.size(); ++i) lignes.push_back({bilan[i]});
 }
 
@@ -301,7 +369,11 @@ std::string csvStandards(StdGui* gui)
         if (!ligneRemplie(t, r)) continue;
         std::vector<std::string> ligne;
         for (int c = 1; c <= t->getNbColonne(); ++c) ligne.push_back(cellule(t, r, c, texteExact));
-        if (const StandardRecalcule* f = figuresDeLigne(s, r)) {
+        if (const StandardRecalcule* f = figuresDeLigne(s, r); f && f->auDelaDuPlateau) {
+            ligne.push_back(TEXTE_AU_DELA_DU_PLATEAU);
+            ligne.push_back("");
+            ligne.push_back(f->horsLimite ? "yes" : "no");
+        } else if (f) {
             ligne.push_back(texteExact(f->recalcule));
             ligne.push_back(f->deviation ? texteExact(*f->deviation) : "");
             ligne.push_back(f->horsLimite ? "yes" : "no");
@@ -322,7 +394,7 @@ std::string csvInconnus(DataGui* d)
         if (!ligneRemplie(t, r)) continue;
         std::vector<std::string> ligne;
         for (int c = 1; c <= t->getNbColonne(); ++c) ligne.push_back(cellule(t, r, c, texteExact));
-        ligne.push_back(extrapolee(d, r) ? "yes" : "no");
+        ligne.push_back(drapeau(d, r, "no"));
         lignes.push_back(ligne);
     }
     ajouterFitCsv(lignes, lireStandards(d->standards));

@@ -234,15 +234,30 @@ std::vector<Reel> versMonomes(const std::vector<Reel>& coefT, const Cadrage& cad
 // Gives the coefficients in the monomial basis and, in `ajustees`, the fitted
 // values (the orthogonal projection of the targets, accurate whatever the
 // conditioning). Returns false when the columns are dependent.
+// With `racines` (the square roots of the weights) each row of the system
+// and its target is multiplied by its own: the weighted least squares, whose
+// fitted values come back divided by them.
 bool moindresCarres(const std::vector<Reel>& abscisses, const std::vector<Reel>& cibles, int n,
-                    std::vector<Reel>& coef, std::vector<Reel>* ajustees)
+                    std::vector<Reel>& coef, std::vector<Reel>* ajustees,
+                    const std::vector<Reel>* racines = nullptr)
 {
     const Cadrage cadrage = cadrer(abscisses);
     if (!(cadrage.echelle > 0)) return false;
     FactorisationQR qr;
-    if (!factoriser(colonnesVandermonde(abscisses, cadrage, n), qr)) return false;
-    const std::vector<Reel> qty = appliquerQt(qr, cibles);
-    if (ajustees) *ajustees = projection(qr, qty);
+    std::vector<std::vector<Reel>> colonnes = colonnesVandermonde(abscisses, cadrage, n);
+    std::vector<Reel> y = cibles;
+    if (racines) {
+        for (std::vector<Reel>& c : colonnes)
+            for (std::size_t i = 0; i < c.size(); ++i) c[i] *= (*racines)[i];
+        for (std::size_t i = 0; i < y.size(); ++i) y[i] *= (*racines)[i];
+    }
+    if (!factoriser(std::move(colonnes), qr)) return false;
+    const std::vector<Reel> qty = appliquerQt(qr, y);
+    if (ajustees) {
+        *ajustees = projection(qr, qty);
+        if (racines)
+            for (std::size_t i = 0; i < ajustees->size(); ++i) (*ajustees)[i] /= (*racines)[i];
+    }
     coef = versMonomes(remonter(qr, qty), cadrage);
     return true;
 }
@@ -262,12 +277,19 @@ int nbDistinctes(std::vector<Reel> valeurs, Reel tolerance)
 
 Vecteur ajusterCourbe(const double* concentrations, const double* lectures, int nbPoints, int degre)
 {
+    return ajusterCourbePonderee(concentrations, lectures, nullptr, nbPoints, degre, nullptr);
+}
+
+Vecteur ajusterCourbePonderee(const double* concentrations, const double* lectures,
+                              const double* poids, int nbPoints, int degre, Vecteur* reponse)
+{
     const int n = std::max(degre + 1, 0);
     Vecteur resultat(n);
     for (int k = 0; k < n; ++k) resultat.valeurs[k] = std::numeric_limits<double>::quiet_NaN();
+    if (reponse) *reponse = resultat;
     if (n == 0 || nbPoints < n) return resultat;
 
-    std::vector<Reel> x(nbPoints), y(nbPoints);
+    std::vector<Reel> x(nbPoints), y(nbPoints), racines;
     Reel sommeY = 0;
     for (int i = 0; i < nbPoints; ++i) {
         if (!std::isfinite(concentrations[i]) || !std::isfinite(lectures[i])) return resultat;
@@ -275,12 +297,20 @@ Vecteur ajusterCourbe(const double* concentrations, const double* lectures, int 
         y[i] = lectures[i];
         sommeY += valeurAbsolue(y[i]);
     }
+    if (poids) {
+        racines.resize(nbPoints);
+        for (int i = 0; i < nbPoints; ++i) {
+            if (!(poids[i] > 0) || !std::isfinite(poids[i])) return resultat;
+            racines[i] = racine(static_cast<Reel>(poids[i]));
+        }
+    }
+    const std::vector<Reel>* r = poids ? &racines : nullptr;
 
     // Pass 1: the readings as a polynomial of the concentrations. Replicate
     // standards are welcome; it takes n distinct concentrations.
     if (nbDistinctes(x, 0) < n) return resultat;
     std::vector<Reel> a, ajustees;
-    if (!moindresCarres(x, y, n, a, &ajustees)) return resultat;
+    if (!moindresCarres(x, y, n, a, &ajustees, r)) return resultat;
 
     // Pass 2: the concentrations as a polynomial of the fitted readings. Those
     // readings carry the rounding of the projection, a few units of the working
@@ -288,10 +318,73 @@ Vecteur ajusterCourbe(const double* concentrations, const double* lectures, int 
     const Reel tolerance = 16 * Reel(nbPoints) * Reel(n) * EPSILON_REEL * sommeY;
     if (nbDistinctes(ajustees, tolerance) < n) return resultat;
     std::vector<Reel> b;
-    if (!moindresCarres(ajustees, x, n, b, nullptr)) return resultat;
+    if (!moindresCarres(ajustees, x, n, b, nullptr, r)) return resultat;
 
     for (int k = 0; k < n; ++k) resultat.valeurs[k] = static_cast<double>(b[k]);
+    if (reponse)
+        for (int k = 0; k < n; ++k) reponse->valeurs[k] = static_cast<double>(a[k]);
     return resultat;
+}
+
+// ---------------------------------------------------------------- the curve chosen
+
+bool estLogistique(TypeCourbe t)
+{
+    return t == TypeCourbe::Logistique4 || t == TypeCourbe::Logistique5;
+}
+
+const char* nomCourbe(TypeCourbe t)
+{
+    switch (t) {
+    case TypeCourbe::Logistique4: return "4-parameter logistic (4PL)";
+    case TypeCourbe::Logistique5: return "5-parameter logistic (5PL)";
+    default: return "Polynomial";
+    }
+}
+
+const char* nomCourtCourbe(TypeCourbe t)
+{
+    switch (t) {
+    case TypeCourbe::Logistique4: return "4PL";
+    case TypeCourbe::Logistique5: return "5PL";
+    default: return "polynomial";
+    }
+}
+
+const char* nomPonderation(Ponderation p)
+{
+    switch (p) {
+    case Ponderation::InverseX: return "Weights 1/x";
+    case Ponderation::InverseX2: return "Weights 1/x²";
+    case Ponderation::InverseY: return "Weights 1/y";
+    case Ponderation::InverseY2: return "Weights 1/y²";
+    default: return "No weights";
+    }
+}
+
+const char* nomCourtPonderation(Ponderation p)
+{
+    switch (p) {
+    case Ponderation::InverseX: return "1/x";
+    case Ponderation::InverseX2: return "1/x²";
+    case Ponderation::InverseY: return "1/y";
+    case Ponderation::InverseY2: return "1/y²";
+    default: return "none";
+    }
+}
+
+std::optional<double> poidsStandard(Ponderation p, double x, double y)
+{
+    double w = 1.0;
+    switch (p) {
+    case Ponderation::InverseX: w = 1.0 / x; break;
+    case Ponderation::InverseX2: w = 1.0 / (x * x); break;
+    case Ponderation::InverseY: w = 1.0 / y; break;
+    case Ponderation::InverseY2: w = 1.0 / (y * y); break;
+    default: return 1.0;
+    }
+    if (!(w > 0) || !std::isfinite(w)) return std::nullopt;
+    return w;
 }
 
 // ---------------------------------------------------------------- rounding residues
@@ -412,6 +505,21 @@ double coefficientDetermination(const std::vector<StandardRecalcule>& standards)
     return 1.0 - residus / total;
 }
 
+// Each standard against its limit, the counts, R² and the acceptance rule,
+// whatever curve back-calculated the standards.
+void jugerStandards(BilanStandards& b)
+{
+    const double niveauBas = plusBasNiveau(b.standards);
+    for (StandardRecalcule& s : b.standards) {
+        juger(s, niveauBas);
+        if (!s.deviation) continue;
+        ++b.avecDeviation;
+        if (!s.horsLimite) ++b.dansLimites;
+    }
+    b.r2 = coefficientDetermination(b.standards);
+    b.acceptable = b.dansLimites >= STANDARDS_MINIMUM && 4 * b.dansLimites >= 3 * b.avecDeviation;
+}
+
 } // namespace
 
 BilanStandards bilanStandards(const std::vector<int>& lignes,
@@ -430,15 +538,7 @@ BilanStandards bilanStandards(const std::vector<int>& lignes,
         s.naturelleRecalculee = concentrationNaturelle(transformation, s.recalcule);
         b.standards.push_back(s);
     }
-    const double niveauBas = plusBasNiveau(b.standards);
-    for (StandardRecalcule& s : b.standards) {
-        juger(s, niveauBas);
-        if (!s.deviation) continue;
-        ++b.avecDeviation;
-        if (!s.horsLimite) ++b.dansLimites;
-    }
-    b.r2 = coefficientDetermination(b.standards);
-    b.acceptable = b.dansLimites >= STANDARDS_MINIMUM && 4 * b.dansLimites >= 3 * b.avecDeviation;
+    jugerStandards(b);
     return b;
 }
 
@@ -455,6 +555,11 @@ std::vector<std::string> lignesBilan(const BilanStandards& b)
 
 std::string texteRecalcul(const StandardRecalcule& s)
 {
+    if (s.auDelaDuPlateau) {
+        if (!s.deviation) return "Beyond the plateau (blank): no concentration";
+        return formater("Beyond the plateau: no concentration (nominal %g): outside ±%g %%",
+                        s.naturelle, s.limite);
+    }
     if (!s.deviation) return formater("Back-calculated %g (blank)", s.naturelleRecalculee);
     std::string texte = formater("Back-calculated %g (%+.1f %% from %g)", s.naturelleRecalculee,
                                  *s.deviation, s.naturelle);
@@ -464,24 +569,239 @@ std::string texteRecalcul(const StandardRecalcule& s)
 
 // ---------------------------------------------------------------- the fit as made
 
+namespace {
+
+// The polynomial written out, lowest power first: "b0 + b1·x + b2·x²".
+std::string textePolynome(const Vecteur& b, const char* variable)
+{
+    static const char* const exposants[] = {"", "", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string texte;
+    for (int k = 0; k < b.taille; ++k) {
+        const double v = b.valeurs[k];
+        std::string terme;
+        if (k == 0) terme = formater("%g", v);
+        else terme = formater(" %s %g·%s%s", std::signbit(v) ? "−" : "+", std::fabs(v), variable,
+                              k < 10 ? exposants[k] : "");
+        texte += terme;
+    }
+    return texte;
+}
+
+// R² over the readings: 1 - sum (y - f(x))^2 / sum (y - mean y)^2 over the
+// standards fitted; NaN when the readings do not vary.
+double r2Lectures(const Ajustement& a)
+{
+    double somme = 0.0;
+    int n = 0;
+    for (std::size_t i = 0; i < a.lignes.size(); ++i)
+        if (a.ajustes[i]) {
+            somme += a.lectures[i];
+            ++n;
+        }
+    if (n == 0) return std::numeric_limits<double>::quiet_NaN();
+    const double moyenne = somme / n;
+    double residus = 0.0, total = 0.0;
+    for (std::size_t i = 0; i < a.lignes.size(); ++i) {
+        if (!a.ajustes[i]) continue;
+        const double x = concentrationNaturelle(a.transformation, a.concentrations[i]);
+        const double e = a.lectures[i] - valeurLogistique(a.logistique, x);
+        residus += e * e;
+        total += (a.lectures[i] - moyenne) * (a.lectures[i] - moyenne);
+    }
+    if (total == 0.0) return std::numeric_limits<double>::quiet_NaN();
+    return 1.0 - residus / total;
+}
+
+// R² in the grid's units over the standards fitted, as bilanStandards
+// computes it over all of them.
+double r2Concentrations(const Ajustement& a)
+{
+    double somme = 0.0;
+    int n = 0;
+    for (std::size_t i = 0; i < a.bilan.standards.size(); ++i)
+        if (a.ajustes[i]) {
+            somme += a.bilan.standards[i].concentration;
+            ++n;
+        }
+    if (n == 0) return std::numeric_limits<double>::quiet_NaN();
+    const double moyenne = somme / n;
+    double residus = 0.0, total = 0.0;
+    for (std::size_t i = 0; i < a.bilan.standards.size(); ++i) {
+        if (!a.ajustes[i]) continue;
+        const StandardRecalcule& s = a.bilan.standards[i];
+        residus += (s.concentration - s.recalcule) * (s.concentration - s.recalcule);
+        total += (s.concentration - moyenne) * (s.concentration - moyenne);
+    }
+    if (total == 0.0) return std::numeric_limits<double>::quiet_NaN();
+    return 1.0 - residus / total;
+}
+
+const char* nomTransformationCourt(int kind)
+{
+    switch (kind) {
+    case 1: return "Ln";
+    case 2: return "Log 10";
+    case 3: return "1/Data";
+    default: return "no";
+    }
+}
+
+// The standards back-calculated through a logistic curve, judged as a
+// polynomial's are; a reading beyond the plateau has no concentration, so a
+// NaN one, and its deviation is outside.
+BilanStandards bilanLogistique(const Ajustement& a)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    BilanStandards b{};
+    for (std::size_t i = 0; i < a.lignes.size(); ++i) {
+        StandardRecalcule s{};
+        s.ligne = a.lignes[i];
+        s.concentration = a.concentrations[i];
+        s.lecture = a.lectures[i];
+        const std::optional<double> x = concentrationLogistique(a.logistique, s.lecture);
+        s.auDelaDuPlateau = !x;
+        s.naturelle = concentrationNaturelle(a.transformation, s.concentration);
+        s.naturelleRecalculee = x ? *x : nan;
+        s.recalcule = x ? concentrationTransformee(a.transformation, *x) : nan;
+        b.standards.push_back(s);
+    }
+    jugerStandards(b);
+    return b;
+}
+
+} // namespace
+
 Ajustement ajuster(const std::vector<int>& lignes, const std::vector<double>& concentrations,
                    const std::vector<double>& lectures, int degre, int transformation)
 {
+    ChoixCourbe choix;
+    choix.degre = degre;
+    return ajuster(lignes, concentrations, lectures, choix, transformation);
+}
+
+Ajustement ajuster(const std::vector<int>& lignes, const std::vector<double>& concentrations,
+                   const std::vector<double>& lectures, const ChoixCourbe& choix,
+                   int transformation)
+{
     const int n = static_cast<int>(lignes.size());
+    const int degre = choix.degre;
     Ajustement a{degre, transformation, lignes, concentrations, lectures, Vecteur(degre + 1),
                  {}, {}, {}, {}};
+    a.courbe = choix.type;
+    a.ponderation = choix.poids;
+
+    // The standards whose weight can be formed, and those weights.
+    std::vector<double> x, y, xNaturels, poids;
+    for (int i = 0; i < n; ++i) {
+        const double naturelle = concentrationNaturelle(transformation, concentrations[i]);
+        const std::optional<double> w = poidsStandard(choix.poids, naturelle, lectures[i]);
+        a.ajustes.push_back(w.has_value());
+        if (!w) {
+            ++a.exclus;
+            continue;
+        }
+        x.push_back(concentrations[i]);
+        xNaturels.push_back(naturelle);
+        y.push_back(lectures[i]);
+        poids.push_back(*w);
+    }
+    const int m = static_cast<int>(x.size());
+    const bool pondere = choix.poids != Ponderation::Aucune;
     const EchelleStandards e = echelleStandards(concentrations.data(), lectures.data(), n);
-    a.coefficients = ajusterCourbe(concentrations.data(), lectures.data(), n, degre);
+    a.plage = m > 0 ? plageDesLectures(y.data(), m) : plageDesLectures(lectures.data(), n);
+
+    std::vector<std::string> details;
+    if (pondere) details.push_back(nomPonderation(choix.poids));
+    if (a.exclus > 0)
+        details.push_back(formater("%d standard%s left out of the fit: %s weight cannot be formed",
+                                   a.exclus, a.exclus > 1 ? "s" : "", a.exclus > 1 ? "their" : "its"));
+
+    if (estLogistique(choix.type)) {
+        const bool cinq = choix.type == TypeCourbe::Logistique5;
+        const char* nom = nomCourtCourbe(choix.type);
+        const AjustementLogistique l = ajusterLogistique(xNaturels, y, pondere ? poids : std::vector<double>(), cinq);
+        if (!l.determine) {
+            a.determine = false;
+            a.texte = {formater("The standards do not determine a %s curve: %s.", nom, l.raison.c_str())};
+            if (a.exclus > 0) a.texte.push_back(details.back());
+            return a;
+        }
+        a.logistique = l.p;
+        a.coefficients = Vecteur(0);
+        a.bilan = bilanLogistique(a);
+        for (const StandardRecalcule& s : a.bilan.standards)
+            a.erreurs.push_back(erreurAffichee(std::fabs(s.concentration - s.recalcule), e));
+        a.bilan.r2 = r2Lectures(a);
+        a.texte = {formater(" Fitting %s", nom), formater("a= %g", l.p.a), formater("b= %g", l.p.b),
+                   formater("c= %g", l.p.c), formater("d= %g", l.p.d)};
+        if (cinq) a.texte.push_back(formater("g= %g", l.p.g));
+        for (const std::string& d : details) a.texte.push_back(d);
+        if (transformation != 0)
+            a.texte.push_back(formater("Fitted on natural concentrations: the %s transformation undone",
+                                       nomTransformationCourt(transformation)));
+        for (const std::string& ligne : lignesBilan(a)) a.texte.push_back(ligne);
+        return a;
+    }
+
+    a.coefficients = ajusterCourbePonderee(x.data(), y.data(), pondere ? poids.data() : nullptr, m,
+                                           degre, &a.reponse);
     annulerCoefficientsResiduels(a.coefficients, e);
+    annulerCoefficientsResiduels(a.reponse, {e.lecture, e.concentration});
     // Rounding residues of an exact fit are shown as the exact zero they stand for.
     for (int i = 0; i < n; ++i)
         a.erreurs.push_back(erreurAffichee(
             std::fabs(concentrations[i] - valeurPolynome(a.coefficients, lectures[i])), e));
     a.bilan = bilanStandards(lignes, concentrations, lectures, a.coefficients, transformation);
-    a.plage = plageDesLectures(lectures.data(), n);
+    if (a.exclus > 0) a.bilan.r2 = r2Concentrations(a);
     a.texte = lignesCoefficients(degre, a.coefficients);
-    for (const std::string& ligne : lignesBilan(a.bilan)) a.texte.push_back(ligne);
+    a.texte.push_back("Response: reading = " + textePolynome(a.reponse, "x"));
+    if (degre == 1)
+        a.texte.push_back(formater("Slope %g, intercept %g", a.reponse.valeurs[1], a.reponse.valeurs[0]));
+    for (const std::string& d : details) a.texte.push_back(d);
+    for (const std::string& ligne : lignesBilan(a)) a.texte.push_back(ligne);
     return a;
+}
+
+std::vector<std::string> lignesBilan(const Ajustement& a)
+{
+    std::vector<std::string> lignes = lignesBilan(a.bilan);
+    std::string r2 = lignes.front();
+    if (estLogistique(a.courbe)) r2 += " (over the readings)";
+    if (a.ponderation != Ponderation::Aucune)
+        r2 += formater("; weights %s", nomCourtPonderation(a.ponderation));
+    lignes.front() = r2;
+    return lignes;
+}
+
+std::optional<double> concentrationDeLecture(const Ajustement& a, double lecture)
+{
+    if (!estLogistique(a.courbe)) return valeurPolynome(a.coefficients, lecture);
+    const std::optional<double> x = concentrationLogistique(a.logistique, lecture);
+    if (!x) return std::nullopt;
+    return a.transformation == 0 ? *x : concentrationTransformee(a.transformation, *x);
+}
+
+bool lectureAuDelaDuPlateau(const Ajustement& a, double lecture)
+{
+    return estLogistique(a.courbe) && auDelaDuPlateau(a.logistique, lecture);
+}
+
+std::string texteAuDelaDuPlateau(const Ajustement& a)
+{
+    return formater("Beyond the plateau: the curve's readings lie strictly between a= %g and d= %g",
+                    a.logistique.a, a.logistique.d);
+}
+
+std::string formuleCourbe(const Ajustement& a)
+{
+    switch (a.courbe) {
+    case TypeCourbe::Logistique4: return "y = d + (a - d) / (1 + (x/c)^b)";
+    case TypeCourbe::Logistique5: return "y = d + (a - d) / (1 + (x/c)^b)^g";
+    default: break;
+    }
+    std::string f = "x = a0";
+    for (int k = 1; k <= a.degre; ++k) f += formater(" + a%d*y^%d", k, k);
+    return f;
 }
 
 const StandardRecalcule* figuresDeLigne(const Ajustement& a, int ligne)

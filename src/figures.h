@@ -8,6 +8,7 @@
 #ifndef FIGURES_H
 #define FIGURES_H
 
+#include "logistique.h"
 #include "matrice.h"   // Vecteur
 
 #include <optional>
@@ -45,9 +46,48 @@ double valeurPolynome(const Vecteur& coefficients, double x);
 Vecteur ajusterCourbe(const double* concentrations, const double* lectures,
                       int nbPoints, int degre);
 
+// The same two passes, each squared residual multiplied by its standard's
+// weight (`poids` null: all ones, exactly ajusterCourbe). When `reponse` is
+// given it receives the first pass: the reading as a polynomial of the
+// concentration, lowest power first (NaN where the second pass is).
+Vecteur ajusterCourbePonderee(const double* concentrations, const double* lectures,
+                              const double* poids, int nbPoints, int degre, Vecteur* reponse);
+
 // The lines of the fit's coefficients: " Fitting degree %d", then "a%d= %g"
 // for each, the constant term first; no line feeds.
 std::vector<std::string> lignesCoefficients(int degre, const Vecteur& b);
+
+// ------------------------------------------------------------ the curve chosen
+
+enum class TypeCourbe { Polynome, Logistique4, Logistique5 };
+enum class Ponderation { Aucune, InverseX, InverseX2, InverseY, InverseY2 };
+
+// What the "Curve" menu and the spinner choose, saved with the standards.
+struct ChoixCourbe {
+    TypeCourbe type = TypeCourbe::Polynome;
+    Ponderation poids = Ponderation::Aucune;
+    int degre = 1;      // the polynomial's, kept while a logistic curve is chosen
+    bool operator==(const ChoixCourbe& o) const
+    {
+        return type == o.type && poids == o.poids && degre == o.degre;
+    }
+    bool operator!=(const ChoixCourbe& o) const { return !(*this == o); }
+};
+
+bool estLogistique(TypeCourbe t);
+// "Polynomial", "4-parameter logistic (4PL)", "5-parameter logistic (5PL)".
+const char* nomCourbe(TypeCourbe t);
+// "4PL", "5PL", "polynomial".
+const char* nomCourtCourbe(TypeCourbe t);
+// "No weights", "Weights 1/x", "Weights 1/x²", "Weights 1/y", "Weights 1/y²".
+const char* nomPonderation(Ponderation p);
+// "none", "1/x", "1/x²", "1/y", "1/y²".
+const char* nomCourtPonderation(Ponderation p);
+
+// A standard's weight from its natural concentration and its reading; none
+// when it cannot be formed (x = 0 under 1/x or 1/x², y = 0 under 1/y or
+// 1/y², or any weight that is not a positive number). 1 without weights.
+std::optional<double> poidsStandard(Ponderation p, double concentrationNaturelle, double lecture);
 
 // ------------------------------------------------------------ rounding residues
 
@@ -98,6 +138,9 @@ struct StandardRecalcule {
     std::optional<double> deviation;        // (X' - X) / X * 100; none for a blank (X = 0)
     double limite;                          // 15 or 20 (percent), where there is a deviation
     bool horsLimite;                        // |deviation| > limite
+    // A logistic curve gives no concentration for its reading: x' is NaN,
+    // and a deviation, if any, is NaN and outside.
+    bool auDelaDuPlateau = false;
 };
 
 struct BilanStandards {
@@ -139,20 +182,51 @@ std::string texteRecalcul(const StandardRecalcule& s);
 struct Ajustement {
     int degre;
     int transformation;
-    std::vector<int> lignes;                // the grid rows fitted, from 1
+    std::vector<int> lignes;                // the grid rows, from 1: all the complete ones
     std::vector<double> concentrations;     // as the grid held them
     std::vector<double> lectures;
-    Vecteur coefficients;
+    Vecteur coefficients;                   // polynomial: x' of the reading (second pass)
     std::vector<double> erreurs;            // each standard's error as shown, parallel to lignes
     BilanStandards bilan;
-    PlageLectures plage;
+    PlageLectures plage;                    // of the standards fitted
     std::vector<std::string> texte;         // the output area's lines
+    TypeCourbe courbe = TypeCourbe::Polynome;
+    Ponderation ponderation = Ponderation::Aucune;
+    ParametresLogistiques logistique = {};  // a logistic curve's a, b, c, d, g
+    Vecteur reponse = Vecteur(0);           // polynomial: the reading of x (first pass)
+    std::vector<bool> ajustes = {};         // parallel to lignes: in the fit (its weight formed)
+    int exclus = 0;                         // standards left out: their weight cannot be formed
+    // False when the standards do not determine the curve: texte says why,
+    // and no fit is kept.
+    bool determine = true;
 };
 
 // The fit of these complete rows (at least degre + 1 of them, parallel
 // vectors) under transformation kind `transformation`.
 Ajustement ajuster(const std::vector<int>& lignes, const std::vector<double>& concentrations,
                    const std::vector<double>& lectures, int degre, int transformation);
+
+// The fit of the curve chosen. A logistic curve is fitted on the natural
+// concentrations: a transformation in force is undone for it, as the
+// back-calculation does. Standards whose weight cannot be formed are left
+// out of the fit but still back-calculated.
+Ajustement ajuster(const std::vector<int>& lignes, const std::vector<double>& concentrations,
+                   const std::vector<double>& lectures, const ChoixCourbe& choix,
+                   int transformation);
+
+// The concentration of a reading through the fit, in the grid's units (under
+// the transformation it was made with); none beyond a logistic curve's plateau.
+std::optional<double> concentrationDeLecture(const Ajustement& a, double lecture);
+// A reading outside the open interval between a logistic curve's a and d;
+// never for a polynomial.
+bool lectureAuDelaDuPlateau(const Ajustement& a, double lecture);
+// "Beyond the plateau: the curve's readings lie strictly between a= %g and d= %g".
+std::string texteAuDelaDuPlateau(const Ajustement& a);
+// The curve's formula as the records give it.
+std::string formuleCourbe(const Ajustement& a);
+// The R² and summary lines of this fit: as lignesBilan, the R² line saying
+// it is over the readings for a logistic curve, and the weights used.
+std::vector<std::string> lignesBilan(const Ajustement& a);
 
 // The back-calculated figures of one grid row of the fit; null when it was not fitted.
 const StandardRecalcule* figuresDeLigne(const Ajustement& a, int ligne);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,14 @@ int bornerPixel(double p)
     if (!(p >= -limitePixel)) return -limitePixel;
     if (p > limitePixel) return limitePixel;
     return static_cast<int>(p);
+}
+
+// On a logarithmic axis the decades are evenly spaced: valeurMin and
+// valeurMax are both above zero there.
+double valeurPixelLog(double v, const AxeValeurs& r, int debut, int fin)
+{
+    const double bas = std::log10(r.valeurMin), haut = std::log10(r.valeurMax);
+    return (std::log10(v) - bas) * static_cast<double>(fin - debut) / (haut - bas) + debut;
 }
 
 double valeurPixel(double v, const AxeValeurs& r, int debut, int fin)
@@ -221,6 +230,11 @@ void Graphe::resize(int nx, int ny, int nw, int nh)
 
 int Graphe::pixelX(double v)
 {
+    if (logX) {
+        // Zero and below have no place on a logarithmic axis: they stand at its start.
+        if (!(v > 0)) return xDebutAxeX;
+        return bornerPixel(valeurPixelLog(v, axeXValeurs, xDebutAxeX, xFinAxeX));
+    }
     return bornerPixel(valeurPixel(v, axeXValeurs, xDebutAxeX, xFinAxeX));
 }
 
@@ -231,6 +245,7 @@ int Graphe::pixelY(double v)
 
 bool Graphe::dansLesAxes(double concentration, double lecture)
 {
+    if (logX && !(concentration > 0)) return false;
     return dansLaPlage(concentration, axeXValeurs) && dansLaPlage(lecture, axeYValeurs);
 }
 
@@ -244,7 +259,8 @@ void Graphe::draw()
     fl_rect(x(), y(), w(), h());
     tracerAxes();
     if (tableau) tracerCourbe();
-    if (coefficients) tracerFit();
+    if (ajustement && estLogistique(ajustement->courbe)) tracerLogistique();
+    else if (coefficients) tracerFit();
     tracerSelection();
     fl_pop_clip();
 }
@@ -266,6 +282,10 @@ void Graphe::tracerAxes()
 // into each other.
 void Graphe::tracerMarquesX()
 {
+    if (logX) {
+        tracerMarquesXLog();
+        return;
+    }
     const AxeValeurs& r = axeXValeurs;
     const int pas = pasEtiquettesX();
     double v = r.premiereMarque;
@@ -280,6 +300,32 @@ void Graphe::tracerMarquesX()
         const int p = pixelX(v);
         fl_line(p, yDebutAxeX, p, yDebutAxeX + 4);
     });
+}
+
+// A logarithmic axis: a labelled mark at each power of ten, and at 2 and 5
+// times it when the axis spans three decades or fewer; a small mark at each
+// other whole multiple, 2 to 9 times a power of ten. A label that would run
+// into the one before it is left out.
+void Graphe::tracerMarquesXLog()
+{
+    for (const MarqueLog& m : marquesLog(axeXValeurs)) {
+        const int p = pixelX(m.valeur);
+        if (!m.etiquetee) {
+            fl_line(p, yDebutAxeX, p, yDebutAxeX + 4);
+            continue;
+        }
+        fl_line(p, yDebutAxeX, p, yDebutAxeX + 10);
+    }
+    int finPrecedente = -limitePixel;
+    for (const MarqueLog& m : marquesLog(axeXValeurs)) {
+        if (!m.etiquetee) continue;
+        const int p = pixelX(m.valeur);
+        const Etiquette e = etiquette(m.valeur);
+        const int debut = p - e.largeur / 2;
+        if (debut < finPrecedente + 6) continue;
+        fl_draw(e.texte, debut, yDebutAxeX + 10 + fl_size());
+        finPrecedente = debut + e.largeur;
+    }
 }
 
 // The smallest whole number of tick intervals wider than the widest label
@@ -344,12 +390,32 @@ void Graphe::tracerTitres(int largeurEtiquettesY)
 // Only the standards inside both ranges are drawn; the rest are not clamped.
 void Graphe::tracerCourbe()
 {
+    bool aZero = false;
     for (int i = 1; i <= tableau->getNbLigne(); ++i) {
         const double* concentration = tableau->getValeur(i, 1);
         const double* lecture = tableau->getValeur(i, 2);
         if (!concentration || !lecture) continue;
-        if (dansLesAxes(*concentration, *lecture)) tracerPoint(*concentration, *lecture);
+        if (dansLesAxes(*concentration, *lecture)) {
+            tracerPoint(*concentration, *lecture);
+        } else if (logX && *concentration == 0 && dansLaPlage(*lecture, axeYValeurs)) {
+            // A blank on a logarithmic axis: at its start, behind a break mark.
+            tracerPoint(*concentration, *lecture);
+            aZero = true;
+        }
     }
+    if (aZero) tracerCoupure();
+}
+
+// Two short slanted strokes across the X axis just after its start: the
+// axis does not run down to zero.
+void Graphe::tracerCoupure()
+{
+    const int x = xDebutAxeX + 8, y = yDebutAxeX;
+    fl_color(couleurFond);
+    fl_rectf(x - 1, y - 2, 6, 3);
+    fl_color(couleurAxes);
+    fl_line(x - 2, y + 3, x + 1, y - 4);
+    fl_line(x + 2, y + 3, x + 5, y - 4);
 }
 
 void Graphe::tracerPoint(double x, double y)
@@ -369,6 +435,65 @@ void Graphe::tracerFit()
         const double c = valeurPolynome(*coefficients, y);
         if (dansLesAxes(c, y)) fl_point(pixelX(c), pixelY(y));
     }
+}
+
+// The concentration at an x pixel, the inverse of pixelX.
+double Graphe::valeurX(int pixel)
+{
+    const AxeValeurs& r = axeXValeurs;
+    if (xFinAxeX == xDebutAxeX) return r.valeurMin;
+    if (logX) {
+        const double bas = std::log10(r.valeurMin), haut = std::log10(r.valeurMax);
+        return std::pow(10.0, bas + (haut - bas) * (pixel - xDebutAxeX) / double(xFinAxeX - xDebutAxeX));
+    }
+    return r.valeurMin + (r.valeurMax - r.valeurMin) * (pixel - xDebutAxeX) / double(xFinAxeX - xDebutAxeX);
+}
+
+// A logistic curve gives the reading of a concentration: one point per
+// horizontal pixel of the X axis, joined, where it lies inside both axes.
+void Graphe::tracerLogistique()
+{
+    const Ajustement& a = *ajustement;
+    fl_color(FL_BLACK);
+    bool precedent = false;
+    int px = 0, py = 0;
+    for (int p = std::min(xDebutAxeX, xFinAxeX); p <= std::max(xDebutAxeX, xFinAxeX); ++p) {
+        const double v = valeurX(p);
+        const double naturelle = concentrationNaturelle(a.transformation, v);
+        const double y = naturelle >= 0 ? valeurLogistique(a.logistique, naturelle)
+                                        : std::numeric_limits<double>::quiet_NaN();
+        const bool visible = std::isfinite(y) && dansLesAxes(v, y);
+        if (visible) {
+            const int qy = pixelY(y);
+            if (precedent) fl_line(px, py, p, qy);
+            else fl_point(p, qy);
+            px = p;
+            py = qy;
+        }
+        precedent = visible;
+    }
+}
+
+void Graphe::axeXLogarithmiqueParDefaut(bool logarithmique)
+{
+    if (!logXFixe) changerEchelleX(logarithmique);
+}
+
+void Graphe::fixerAxeXLogarithmique(bool logarithmique)
+{
+    logXFixe = true;
+    changerEchelleX(logarithmique);
+}
+
+// A range the user set that a logarithmic axis cannot show (down to zero or
+// below) gives way to one that follows the standards.
+void Graphe::changerEchelleX(bool logarithmique)
+{
+    if (logX == logarithmique) return;
+    logX = logarithmique;
+    if (logX && !(axeXValeurs.valeurMin > 0)) axeXSuitStandards = true;
+    if (axeXSuitStandards) suivreStandards();
+    redraw();
 }
 
 void Graphe::tracerSelection()
@@ -425,7 +550,9 @@ void Graphe::suivreStandards()
         concentrations.push_back(*concentration);
         lectures.push_back(*lecture);
     }
-    if (axeXSuitStandards) axeXValeurs = axeCouvrant(axeXValeurs, concentrations);
+    if (axeXSuitStandards)
+        axeXValeurs = logX ? axeCouvrantLog(axeXValeurs, concentrations)
+                           : axeCouvrant(axeXValeurs, concentrations);
     if (axeYSuitStandards) axeYValeurs = axeCouvrant(axeYValeurs, lectures);
 }
 
@@ -486,6 +613,50 @@ std::optional<AxeValeurs> surPas(double bas, double haut, double pas, int nbMarq
 }
 
 } // namespace
+
+std::vector<MarqueLog> marquesLog(const AxeValeurs& r)
+{
+    std::vector<MarqueLog> marques;
+    if (!(r.valeurMin > 0) || !(r.valeurMax > r.valeurMin) || !std::isfinite(r.valeurMax)) return marques;
+    const int k0 = static_cast<int>(std::floor(std::log10(r.valeurMin)));
+    const int k1 = static_cast<int>(std::ceil(std::log10(r.valeurMax)));
+    const bool unDeuxCinq = k1 - k0 <= 3;
+    for (int k = k0; k <= k1 && marques.size() < static_cast<std::size_t>(petitesMarquesMax); ++k) {
+        for (int m = 1; m <= 9; ++m) {
+            const double v = pasRond(m, k);
+            // Within a hair of the ends, which are themselves round numbers.
+            if (v < r.valeurMin * (1 - 1e-12) || v > r.valeurMax * (1 + 1e-12)) continue;
+            marques.push_back({v, m == 1 || (unDeuxCinq && (m == 2 || m == 5))});
+        }
+    }
+    return marques;
+}
+
+AxeValeurs axeCouvrantLog(const AxeValeurs& actuel, const std::vector<double>& valeurs)
+{
+    double bas = std::numeric_limits<double>::infinity(), haut = 0;
+    for (double v : valeurs)
+        if (v > 0 && std::isfinite(v)) {
+            bas = std::min(bas, v);
+            haut = std::max(haut, v);
+        }
+    AxeValeurs r = actuel;
+    if (!(haut > 0)) {
+        // Nothing to place: one decade, from 1 to 10.
+        r.valeurMin = 1;
+        r.valeurMax = 10;
+    } else {
+        r.valeurMin = pasRond(1, static_cast<int>(std::floor(std::log10(bas))));
+        r.valeurMax = pasRond(1, static_cast<int>(std::ceil(std::log10(haut))));
+        // A rounding of log10 must not leave an end value out.
+        if (r.valeurMin > bas) r.valeurMin /= 10;
+        if (r.valeurMax < haut) r.valeurMax *= 10;
+        if (!(r.valeurMax > r.valeurMin)) r.valeurMax = r.valeurMin * 10;
+    }
+    r.premiereMarque = r.valeurMin;
+    r.intervalle = r.valeurMin;
+    return r;
+}
 
 AxeValeurs axeCouvrant(const AxeValeurs& actuel, const std::vector<double>& valeurs)
 {
@@ -819,6 +990,8 @@ void ouvrirAxeX(StdGui* gui)
     gui->defAxeX->premiereMarqueInput->value(std::nan(""));
     gui->defAxeX->intervalleInput->value(std::nan(""));
     remplirDialogue(gui->defAxeX, r);
+    // On a logarithmic axis the marks are the decades': the dialog says so.
+    gui->defAxeX->titreSortie->value(gui->graphe->axeXLogarithmique() ? " X axis (log, > 0)" : " X axis");
     std::cout << r.premiereMarque << std::endl;
     std::cout << r.intervalle << std::endl;
     gui->fenetreAxeX->set_modal();
@@ -832,10 +1005,19 @@ void ouvrirAxeY(StdGui* gui)
 }
 
 // Hands tested settings to the plot and closes the dialog, or shows why not.
+// A logarithmic axis places its own marks and takes values above zero only.
 void appliquerAxe(DefAxes* d, Fl_Window* fenetre, Graphe* graphe,
-                  void (Graphe::*poser)(AxeValeurs&))
+                  void (Graphe::*poser)(AxeValeurs&), bool logarithmique = false)
 {
     AxeValeurs r = lireDialogue(d);
+    if (logarithmique) {
+        if (!(r.valeurMin > 0) || !(r.valeurMax > 0)) {
+            d->erreurSortie->value(" Log axis: values > 0 only");
+            return;
+        }
+        r.premiereMarque = r.valeurMin;
+        r.intervalle = r.valeurMin;
+    }
     const int code = codeErreurAxe(r);
     montrerErreurAxe(d, code);
     if (code != 0) return;
@@ -873,7 +1055,8 @@ void axeYCb(Fl_Widget*, void* data)
 void axeXAppliquerCb(Fl_Widget*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
-    appliquerAxe(gui->defAxeX, gui->fenetreAxeX, gui->graphe, &Graphe::fixerAxeXValeurs);
+    appliquerAxe(gui->defAxeX, gui->fenetreAxeX, gui->graphe, &Graphe::fixerAxeXValeurs,
+                 gui->graphe->axeXLogarithmique());
 }
 
 void axeYAppliquerCb(Fl_Widget*, void* data)

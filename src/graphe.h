@@ -16,6 +16,7 @@
 
 class Tableau;
 class Vecteur;
+struct Ajustement;
 
 // The value settings of one axis, copied by value between plot and dialog.
 struct AxeValeurs {
@@ -32,6 +33,22 @@ struct AxeValeurs {
 // them, and the first mark at the minimum; nbMarques is kept. With no finite
 // value, only zeros, or values no finite record can hold, `actuel` is returned.
 AxeValeurs axeCouvrant(const AxeValeurs& actuel, const std::vector<double>& valeurs);
+
+// The same for a logarithmic axis: from the power of ten at or below the
+// smallest value above zero to the one at or above the largest (one decade
+// at least; 1 to 10 with none above zero). Values of zero or below are left
+// out: the plot puts them at the axis's start. First mark and interval are
+// the minimum: a logarithmic axis places its own marks.
+AxeValeurs axeCouvrantLog(const AxeValeurs& actuel, const std::vector<double>& valeurs);
+
+// The marks of a logarithmic axis of this range, lowest first: labelled at
+// each power of ten, and at 2 and 5 times it over three decades or fewer;
+// small at the other whole multiples, 2 to 9 times a power of ten.
+struct MarqueLog {
+    double valeur;
+    bool etiquetee;
+};
+std::vector<MarqueLog> marquesLog(const AxeValeurs& r);
 
 class Graphe : public Fl_Widget {
     Fl_Color couleurFond;
@@ -54,9 +71,20 @@ private:
     // An axis shows the standards as they change until the user sets it.
     bool axeXSuitStandards;
     bool axeYSuitStandards;
+    bool logX = false;
+    bool logXFixe = false;      // the user chose the scale
 
 public:
-    Vecteur* coefficients;     // the current fit, borrowed; null without a fit
+    Vecteur* coefficients;     // the current polynomial fit, borrowed; null without one
+    // The current fit, borrowed; null without a fit. A logistic curve is
+    // drawn from it, as a line through one point per horizontal pixel.
+    const Ajustement* ajustement = nullptr;
+
+    // The concentration axis on a logarithmic scale: what the user set in
+    // "Graph", else what the curve wants (on for a logistic curve).
+    bool axeXLogarithmique() const { return logX; }
+    void axeXLogarithmiqueParDefaut(bool logarithmique);
+    void fixerAxeXLogarithmique(bool logarithmique);
 
     Graphe(int x, int y, int w, int h, char* label = nullptr);
     ~Graphe() override;
@@ -117,6 +145,9 @@ private:
 
     void tracerAxes();
     void tracerMarquesX();
+    void tracerMarquesXLog();
+    void tracerCoupure();
+    void changerEchelleX(bool logarithmique);
     int pasEtiquettesX();          // label every so many X ticks, so that no two touch
     int largeurEtiquettes(const AxeValeurs& r);    // of the widest label of an axis
     int tracerMarquesY();          // gives the width of its widest label
@@ -124,6 +155,8 @@ private:
     void tracerCourbe();
     void tracerPoint(double x, double y);
     void tracerFit();
+    void tracerLogistique();
+    double valeurX(int pixel);     // the concentration at an x pixel of the X axis
     void tracerSelection();
 
     void appuyer();

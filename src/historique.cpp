@@ -21,7 +21,8 @@ void Historique::ajouter(EtapeHistorique etape)
     c.erase(std::remove_if(c.begin(), c.end(),
                            [](const ChangementCellule& x) { return memesValeurs(x.avant, x.apres); }),
             c.end());
-    if (c.empty()) return;
+    // A step of the owner's state alone (the curve chosen) has no cell but its companion.
+    if (c.empty() && !etape.prevenir) return;
     etapes.erase(etapes.begin() + static_cast<std::ptrdiff_t>(faites), etapes.end());
     etapes.push_back(std::move(etape));
     if (etapes.size() > profondeur) etapes.pop_front();

@@ -36,7 +36,7 @@ public:
 
     // A new step: the steps undone before it are gone for good, and the
     // oldest goes once there are more than `profondeur`. A step that changes
-    // nothing is not kept.
+    // no cell is kept only when it has a companion: it changes its owner's state.
     void ajouter(EtapeHistorique etape);
     bool peutAnnuler() const;
     bool peutRefaire() const;

@@ -64,6 +64,8 @@ void construireMenu(StdGui* gui)
     gui->menuBar->copy(articles.data());
 }
 
+void construireMenuCourbe(StdGui* gui);
+
 // One axis dialog in its own top-level window, styled as the window wants it.
 DefAxes* construireDialogueAxe(Fl_Double_Window*& fenetre)
 {
@@ -107,7 +109,12 @@ Standards lireStandards(Tableau* t)
 // The error column shows the fit's own figures.
 void ecrireErreurs(Tableau* t, const Ajustement& a)
 {
-    for (size_t i = 0; i < a.lignes.size(); ++i) t->setValeur(a.lignes[i], 3, a.erreurs[i]);
+    for (size_t i = 0; i < a.lignes.size(); ++i) {
+        // Beyond a plateau there is no error to give: the cell's note says why.
+        const StandardRecalcule* f = figuresDeLigne(a, a.lignes[i]);
+        if (f && f->auDelaDuPlateau) continue;
+        t->setValeur(a.lignes[i], 3, a.erreurs[i]);
+    }
 }
 
 std::string texteFit(const Ajustement& a)
@@ -184,6 +191,7 @@ StdGui::StdGui()
     defAxeY->appliquerBouton->callback(axeYAppliquerCb, this);
 
     construireMenu(this);
+    construireMenuCourbe(this);
 
     tableau->addLigne(5);
     tableau->addColonne(1);
@@ -224,7 +232,9 @@ void montrerEtatEvaluation(StdGui* gui)
 
 void StdGui::updateFittingCurbe()
 {
-    graphe->coefficients = ajustement ? &ajustement->coefficients : nullptr;
+    const bool polynome = ajustement && !estLogistique(ajustement->courbe);
+    graphe->coefficients = polynome ? &ajustement->coefficients : nullptr;
+    graphe->ajustement = ajustement.get();
     graphe->redraw();
 }
 
@@ -240,12 +250,33 @@ void effacerFit(StdGui* gui)
     montrerEtatEvaluation(gui);
 }
 
+namespace {
+
+// The fewest complete rows the curve chosen is fitted from: one per parameter.
+int standardsMinimum(const ChoixCourbe& c)
+{
+    switch (c.type) {
+    case TypeCourbe::Logistique4: return 4;
+    case TypeCourbe::Logistique5: return 5;
+    default: return c.degre + 1;
+    }
+}
+
+} // namespace
+
 void curfit(StdGui* gui)
 {
-    if (gui->evaluation || gui->tableau->nbElements() < gui->degre + 1) return;
+    const ChoixCourbe choix = choixCourbe(gui);
+    if (gui->evaluation || gui->tableau->nbElements() < standardsMinimum(choix)) return;
     const Standards s = lireStandards(gui->tableau);
-    gui->ajustement = std::make_unique<Ajustement>(
-        ajuster(s.lignes, s.concentrations, s.lectures, gui->degre, gui->transformation));
+    Ajustement fait = ajuster(s.lignes, s.concentrations, s.lectures, choix, gui->transformation);
+    if (!fait.determine) {
+        // No fit is kept: the output area says why.
+        effacerFit(gui);
+        gui->sortie->value(texteFit(fait).c_str());
+        return;
+    }
+    gui->ajustement = std::make_unique<Ajustement>(std::move(fait));
     const Ajustement& a = *gui->ajustement;
     gui->sortie->value(texteFit(a).c_str());
     gui->graphe->suivreStandards();
@@ -279,7 +310,10 @@ void degreeSpinnerCallback(Fl_Spinner* s, void* data)
         s->value(gui->degre);
         return;
     }
-    gui->degre = static_cast<int32_t>(s->value());
+    const int32_t degre = static_cast<int32_t>(s->value());
+    // Saved with the standards: a new degree is a change of them.
+    if (degre != gui->degre) marquerModifie(gui, true);
+    gui->degre = degre;
     if (gui->ajustement) curfit(gui);
 }
 
@@ -523,6 +557,44 @@ constexpr std::size_t LONGUEUR_ENTETE = 16;
 constexpr std::size_t ENTETE_SIGNIFICATIF = 15;
 constexpr std::size_t OCTET_TRANSFORMATION = 15;
 
+// The curve's half of the header, laid out as a record of row 0.
+const char marqueCourbe[8] = {'C', 'U', 'R', 'V', 'E', 0, 0, 0};
+constexpr std::size_t OCTET_COURBE = 10;
+constexpr std::size_t OCTET_POIDS = 11;
+constexpr std::size_t OCTET_DEGRE = 12;
+constexpr int DEGRE_MAX = 5;
+
+void ecrireEnteteCourbe(std::vector<unsigned char>& octets, const ChoixCourbe& c)
+{
+    unsigned char bloc[TAILLE_ENREGISTREMENT] = {};
+    std::memcpy(bloc, marqueCourbe, sizeof marqueCourbe);
+    bloc[OCTET_COURBE] = static_cast<unsigned char>(static_cast<int>(c.type) + 1);
+    bloc[OCTET_POIDS] = static_cast<unsigned char>(static_cast<int>(c.poids) + 1);
+    bloc[OCTET_DEGRE] = static_cast<unsigned char>(std::clamp(c.degre, 0, DEGRE_MAX) + 1);
+    for (unsigned char o : bloc) octets.push_back(o);
+}
+
+// The curve's block where the file has one: the position then lies past
+// it; elsewhere it is left where it was, on the first record.
+std::optional<ChoixCourbe> lireEnteteCourbe(std::FILE* f)
+{
+    const long debut = std::ftell(f);
+    unsigned char bloc[TAILLE_ENREGISTREMENT];
+    const bool lu = std::fread(bloc, 1, sizeof bloc, f) == sizeof bloc;
+    if (!lu || std::memcmp(bloc, marqueCourbe, sizeof marqueCourbe) != 0 || bloc[8] != 0 || bloc[9] != 0) {
+        std::fseek(f, debut, SEEK_SET);
+        return std::nullopt;
+    }
+    ChoixCourbe c;
+    // Codes a later version may add are read as the defaults.
+    if (bloc[OCTET_COURBE] >= 1 && bloc[OCTET_COURBE] <= 3)
+        c.type = static_cast<TypeCourbe>(bloc[OCTET_COURBE] - 1);
+    if (bloc[OCTET_POIDS] >= 1 && bloc[OCTET_POIDS] <= 5)
+        c.poids = static_cast<Ponderation>(bloc[OCTET_POIDS] - 1);
+    if (bloc[OCTET_DEGRE] >= 1 && bloc[OCTET_DEGRE] <= DEGRE_MAX + 1) c.degre = bloc[OCTET_DEGRE] - 1;
+    return c;
+}
+
 // 1 none, 2 ln, 3 log10, 4 reciprocal; 0, as older files hold, says nothing.
 unsigned char octetTransformation(int transformation)
 {
@@ -558,11 +630,12 @@ LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t)
 {
     bool pasUnFichier = false;
     std::FILE* f = ouvrirEnLecture(chemin, &pasUnFichier);
-    if (!f) return {pasUnFichier ? Lecture::Refusee : Lecture::Inaccessible, std::nullopt};
+    if (!f) return {pasUnFichier ? Lecture::Refusee : Lecture::Inaccessible, std::nullopt, std::nullopt};
     unsigned char entete[LONGUEUR_ENTETE];
-    LectureStandard l = {Lecture::Refusee, std::nullopt};
+    LectureStandard l = {Lecture::Refusee, std::nullopt, std::nullopt};
     if (lireEnteteStandard(f, entete)) {
-        l = {Lecture::Lue, transformationDeOctet(entete[OCTET_TRANSFORMATION])};
+        l = {Lecture::Lue, transformationDeOctet(entete[OCTET_TRANSFORMATION]), std::nullopt};
+        l.courbe = lireEnteteCourbe(f);
         viderCellules(t);
         // The errors that older files hold belong to a fit this window did not make.
         lireCellules(f, t, [](int colonne) { return colonne <= 2 ? colonne : 0; });
@@ -571,10 +644,13 @@ LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t)
     return l;
 }
 
-Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int transformation)
+Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int transformation,
+                                 const ChoixCourbe& courbe)
 {
     std::vector<unsigned char> octets(enteteStandard, enteteStandard + LONGUEUR_ENTETE);
     octets[OCTET_TRANSFORMATION] = octetTransformation(transformation);
+    // The default curve's file is byte for byte what earlier versions wrote.
+    if (courbe != ChoixCourbe()) ecrireEnteteCourbe(octets, courbe);
     const int omises = encoderCellules(t, octets);
     return {remplacerFichier(chemin, octets), omises};
 }
@@ -623,6 +699,11 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
         gui->naturelles.clear();
     }
     if (l.transformation) adopterTransformation(gui, *l.transformation);
+    if (l.statut == Lecture::Lue) {
+        // A file without the curve's half of the header holds the default
+        // curve: a polynomial of degree 1 without weights.
+        adopterChoixCourbe(gui, l.courbe.value_or(ChoixCourbe()));
+    }
     // Read or unreadable alike: the fit no longer matches what is shown.
     effacerFit(gui);
     gui->graphe->suivreStandards();
@@ -632,7 +713,7 @@ void ouvrirFichierStandard(StdGui* gui, const std::string& chemin)
 bool sauverFichierStandard(StdGui* gui, const std::string& chemin)
 {
     if (chemin.empty()) return false;
-    const Sauvegarde s = ecrireFichierStandard(chemin, gui->tableau, gui->transformation);
+    const Sauvegarde s = ecrireFichierStandard(chemin, gui->tableau, gui->transformation, choixCourbe(gui));
     signalerSauvegarde(s);
     if (s.ecrite) {
         adopterFichier(gui, chemin);
@@ -726,4 +807,180 @@ void ouvrirFichierNomme(StdGui* gui, const std::string& chemin)
         return;
     }
     ouvrirFichierStandard(gui, chemin);
+}
+
+// ------------------------------------------------------------ the curve chosen
+
+namespace {
+
+// The "Curve" menu: the curve, a divider, the weights; each a radio item.
+struct ArticleCourbe {
+    const char* etiquette;
+    bool courbe;            // sets the curve; else the weights
+    int code;
+};
+
+const ArticleCourbe articlesCourbe[] = {
+    {"Polynomial", true, static_cast<int>(TypeCourbe::Polynome)},
+    {"4-parameter logistic (4PL)", true, static_cast<int>(TypeCourbe::Logistique4)},
+    {"5-parameter logistic (5PL)", true, static_cast<int>(TypeCourbe::Logistique5)},
+    {"No weights", false, static_cast<int>(Ponderation::Aucune)},
+    {"Weights 1/x", false, static_cast<int>(Ponderation::InverseX)},
+    {"Weights 1/x²", false, static_cast<int>(Ponderation::InverseX2)},
+    {"Weights 1/y", false, static_cast<int>(Ponderation::InverseY)},
+    {"Weights 1/y²", false, static_cast<int>(Ponderation::InverseY2)},
+};
+
+const char* const CHEMIN_AXE_LOG = "Graph/Logarithmic concentration axis";
+
+Fl_Menu_Item* articleMenu(StdGui* gui, const std::string& chemin)
+{
+    return const_cast<Fl_Menu_Item*>(gui->menuBar->find_item(chemin.c_str()));
+}
+
+// An item of the "Curve" menu by its label, which may hold a slash.
+Fl_Menu_Item* articleCourbe(StdGui* gui, const char* etiquette)
+{
+    Fl_Menu_Item* sous = articleMenu(gui, "Curve");
+    if (!sous) return nullptr;
+    for (Fl_Menu_Item* m = sous + 1; m->label(); m = m->next())
+        if (std::strcmp(m->label(), etiquette) == 0) return m;
+    return nullptr;
+}
+
+// The menu's marks and the spinner say what the window holds.
+void montrerChoixCourbe(StdGui* gui)
+{
+    for (const ArticleCourbe& a : articlesCourbe) {
+        Fl_Menu_Item* m = articleCourbe(gui, a.etiquette);
+        if (!m) continue;
+        const bool choisi = a.courbe ? static_cast<int>(gui->courbe) == a.code
+                                     : static_cast<int>(gui->ponderation) == a.code;
+        if (choisi) m->set();
+        else m->clear();
+    }
+    if (estLogistique(gui->courbe)) {
+        gui->degreeSpinner->deactivate();
+        gui->degreeSpinner->tooltip("A logistic curve has no degree: choose \"Polynomial\" in the Curve menu.");
+    } else {
+        gui->degreeSpinner->activate();
+        gui->degreeSpinner->tooltip(nullptr);
+    }
+    if (Fl_Menu_Item* m = articleMenu(gui, CHEMIN_AXE_LOG)) {
+        if (gui->graphe->axeXLogarithmique()) m->set();
+        else m->clear();
+    }
+    gui->menuBar->redraw();
+}
+
+Fl_Menu_Item article(StdGui* gui, const char* texte, Fl_Callback* cb, int drapeaux)
+{
+    Fl_Menu_Item m;
+    std::memset(&m, 0, sizeof m);
+    m.text = texte;
+    m.callback_ = cb;
+    m.user_data_ = cb ? gui : nullptr;
+    m.flags = drapeaux;
+    return m;
+}
+
+// The menu bar as built, with "Graph" ending in "Logarithmic concentration
+// axis" and "Curve" after the last menu. Copied whole, as the bar was built:
+// the labels are the program's own strings, which the bar neither copies
+// nor frees.
+void construireMenuCourbe(StdGui* gui)
+{
+    const Fl_Menu_Item* actuel = gui->menuBar->menu();
+    std::vector<Fl_Menu_Item> articles(actuel, actuel + actuel->size() - 1);    // less its end
+    // The end of the "Graph" submenu: the first empty item after its title.
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        if (!articles[i].text || std::strcmp(articles[i].text, "Graph") != 0
+            || !(articles[i].flags & FL_SUBMENU))
+            continue;
+        std::size_t fin = i + 1;
+        while (fin < articles.size() && articles[fin].text) ++fin;
+        articles.insert(articles.begin() + static_cast<std::ptrdiff_t>(fin),
+                        article(gui, CHEMIN_AXE_LOG + std::strlen("Graph/"), axeLogarithmiqueCb,
+                                FL_MENU_TOGGLE));
+        break;
+    }
+    articles.push_back(article(gui, "Curve", nullptr, FL_SUBMENU));
+    for (const ArticleCourbe& a : articlesCourbe) {
+        const bool dernierDesCourbes = a.courbe && a.code == static_cast<int>(TypeCourbe::Logistique5);
+        articles.push_back(article(gui, a.etiquette, courbeMenuCb,
+                                   FL_MENU_RADIO | (dernierDesCourbes ? FL_MENU_DIVIDER : 0)));
+    }
+    articles.push_back(article(gui, nullptr, nullptr, 0));    // the end of "Curve"
+    articles.push_back(article(gui, nullptr, nullptr, 0));    // the end of the bar
+    gui->menuBar->copy(articles.data());
+    montrerChoixCourbe(gui);
+}
+
+} // namespace
+
+ChoixCourbe choixCourbe(const StdGui* gui)
+{
+    ChoixCourbe c;
+    c.type = gui->courbe;
+    c.poids = gui->ponderation;
+    c.degre = gui->degre;
+    return c;
+}
+
+void adopterChoixCourbe(StdGui* gui, const ChoixCourbe& c)
+{
+    gui->courbe = c.type;
+    gui->ponderation = c.poids;
+    gui->degre = c.degre;
+    gui->degreeSpinner->value(c.degre);
+    // A logistic curve is seen on a logarithmic concentration axis, a
+    // polynomial on a linear one, until the user says otherwise.
+    gui->graphe->axeXLogarithmiqueParDefaut(estLogistique(c.type));
+    gui->graphe->suivreStandards();
+    gui->graphe->redraw();
+    montrerChoixCourbe(gui);
+}
+
+void choisirCourbe(StdGui* gui, const ChoixCourbe& choix)
+{
+    const ChoixCourbe avant = choixCourbe(gui);
+    if (choix == avant || gui->evaluation) {
+        montrerChoixCourbe(gui);
+        return;
+    }
+    // Undone and made again as a transformation is: the window's state
+    // comes back, and the fit goes with the notice of the change.
+    gui->tableau->appliquerEtat([gui, avant, choix](bool annulee) {
+        adopterChoixCourbe(gui, annulee ? avant : choix);
+    });
+    marquerModifie(gui, true);
+    if (gui->ajustement) curfit(gui);
+}
+
+void courbeMenuCb(Fl_Widget* w, void* data)
+{
+    StdGui* gui = static_cast<StdGui*>(data);
+    const Fl_Menu_Item* m = static_cast<Fl_Menu_*>(w)->mvalue();
+    // What is being typed is committed first; a refused text stops the choice.
+    if (!m || !gui->tableau->pretPourCommande()) {
+        montrerChoixCourbe(gui);
+        return;
+    }
+    ChoixCourbe c = choixCourbe(gui);
+    for (const ArticleCourbe& a : articlesCourbe) {
+        if (std::strcmp(m->label(), a.etiquette) != 0) continue;
+        if (a.courbe) c.type = static_cast<TypeCourbe>(a.code);
+        else c.poids = static_cast<Ponderation>(a.code);
+    }
+    choisirCourbe(gui, c);
+}
+
+void axeLogarithmiqueCb(Fl_Widget* w, void* data)
+{
+    StdGui* gui = static_cast<StdGui*>(data);
+    const Fl_Menu_Item* m = static_cast<Fl_Menu_*>(w)->mvalue();
+    gui->graphe->fixerAxeXLogarithmique(m && m->value());
+    gui->graphe->suivreStandards();
+    gui->graphe->redraw();
+    montrerChoixCourbe(gui);
 }

@@ -51,6 +51,10 @@ public:
     DefAxes* defAxeX;
     DefAxes* defAxeY;
     int32_t degre;                  // degree chosen with the spinner
+    // The "Curve" menu's choice: the curve and the weights, with the degree
+    // saved in the standards file's header.
+    TypeCourbe courbe = TypeCourbe::Polynome;
+    Ponderation ponderation = Ponderation::Aucune;
     Fl_Multiline_Output* sortie;    // the fit's text
     // The fit shown, as it was made; null without a fit. Any change to the
     // standards clears it.
@@ -69,6 +73,20 @@ public:
     StdGui();
     void updateFittingCurbe();      // hands the current fit to the plot
 };
+
+// The curve chosen: the "Curve" menu's items and the spinner's degree.
+ChoixCourbe choixCourbe(const StdGui* gui);
+// As the user picks it in the "Curve" menu: one step of the undo history,
+// the standards changed; a fit shown is made again with it at once.
+void choisirCourbe(StdGui* gui, const ChoixCourbe& choix);
+// The window under that choice, as Undo, Redo and a file's header put it:
+// the menu's marks, the spinner (greyed for a logistic curve), the plot's
+// concentration axis; no fit is made.
+void adopterChoixCourbe(StdGui* gui, const ChoixCourbe& choix);
+// The items of the "Curve" menu, by their label; and "Graph", "Logarithmic
+// concentration axis".
+void courbeMenuCb(Fl_Widget* w, void* data);
+void axeLogarithmiqueCb(Fl_Widget* w, void* data);
 
 // Neither touches a fit lent to an open evaluation window.
 void effacerFit(StdGui* gui);
@@ -109,13 +127,25 @@ void noTransformation(Fl_Widget* w, void* data);
 // concentrations were saved under (kind + 1; 0 in files written before it
 // was kept), and a record for every filled cell. Only the concentrations and
 // the read values are read back: errors that older files hold come from a fit.
+//
+// The header's second 16 bytes, written since the curves came, hold the
+// curve chosen. They are laid out as a cell record of row 0, which earlier
+// versions pass over: "CURVE" and three zero bytes where a record has its
+// value, 0 for the row and the column, then the curve (1 polynomial, 2 4PL,
+// 3 5PL), the weights (1 none, 2 1/x, 3 1/x², 4 1/y, 5 1/y²), the degree + 1,
+// and three zero bytes. They are written only for a curve other than the
+// default, a polynomial of degree 1 without weights, whose file stays byte
+// for byte what earlier versions wrote; a file without them, written before
+// or not, is read as that default.
 struct LectureStandard {
     Lecture statut;
     std::optional<int> transformation;    // none when the file does not say
+    std::optional<ChoixCourbe> courbe;    // none in files written before the curves
 };
 // Reading a file empties every cell of the grid first, then stores its records.
 LectureStandard lireFichierStandard(const std::string& chemin, Tableau* t);
-Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int transformation);
+Sauvegarde ecrireFichierStandard(const std::string& chemin, Tableau* t, int transformation,
+                                 const ChoixCourbe& courbe = ChoixCourbe());
 // What the file dialogs of "Read" and "Save as" ask for: their title, the
 // standards' type, the folder of the window's file, and for a save its name.
 DemandeFichier demandeStandards(const StdGui* gui, bool enregistrer);

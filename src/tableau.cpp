@@ -1205,6 +1205,14 @@ bool Tableau::appliquer(std::vector<ChangementCellule> changement,
     return true;
 }
 
+void Tableau::appliquerEtat(std::function<void(bool annulee)> accompagner)
+{
+    if (!accompagner) return;
+    historique.ajouter({{}, accompagner});
+    accompagner(false);
+    historiqueChange();
+}
+
 // Writes a change's numbers: those after it, or (taken back) those before,
 // last cell first.
 void Tableau::ecrire(const std::vector<ChangementCellule>& changement, bool annulee)

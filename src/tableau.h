@@ -200,6 +200,11 @@ public:
     // does nothing at all. True when it changed a cell.
     bool appliquer(std::vector<ChangementCellule> changement,
                    std::function<void(bool annulee)> accompagner = nullptr);
+    // A change of the owner's state that writes no cell (the curve chosen):
+    // one step of the history all the same, whose Undo and Redo tell
+    // `accompagner` and then the owner, as for a change of cells. Told now
+    // (false); the owner is not, the caller having done what the change does.
+    void appliquerEtat(std::function<void(bool annulee)> accompagner);
     // Commits the text typed in this grid's focused cell, if any, as a change.
     // False when the text is not a number: the cell keeps it, in red.
     bool validerSaisie();

@@ -60,6 +60,19 @@ class Bilan(unittest.TestCase):
         self.assertIn("slow median median 16.01 ms over, p95 6.00 ms within", cible)
         self.assertIn("slow tail median 2.00 ms within, p95 8.01 ms over", cible)
 
+    def test_a_benchmark_may_set_its_own_median_target(self):
+        code, lignes = self.lancer([interaction("redraw_empty_window", 0.1, 0.2, ratio=None),
+                                    interaction("fit_4PL", 2.0, 3.0, median_max_ms=2.0),
+                                    interaction("fit_5PL", 4.01, 3.0, median_max_ms=4.0)],
+                                   self.LANCEMENTS)
+        self.assertEqual(code, 0)
+        quatre = next(l for l in lignes if l.startswith("fit 4PL"))
+        cinq = next(l for l in lignes if l.startswith("fit 5PL"))
+        self.assertTrue(quatre.endswith("within"), quatre)
+        self.assertTrue(cinq.endswith("over"), cinq)
+        self.assertIn("median <= 2 ms", quatre)
+        self.assertIn("fit 5PL median 4.01 ms over (its own: <= 4 ms), p95 3.00 ms within", lignes[-1])
+
     def test_ratios_are_medians_of_the_rounds_pairs(self):
         code, lignes = self.lancer([interaction("redraw_empty_window", 0.1, 0.2, ratio=None)],
                                    self.LANCEMENTS)

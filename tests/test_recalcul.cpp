@@ -98,7 +98,9 @@ TEST_F(RecalculTest, FitNotesEveryStandardAndPrintsTheSummary)
     saisir(gui, cinqStandards);
     curfit(gui);
     EXPECT_EQ(std::string(gui->sortie->value()),
-              " Fitting degree 1\na0= -10.6154\na1= 41.0256\nR²= 0.968258\n"
+              " Fitting degree 1\na0= -10.6154\na1= 41.0256\n"
+              "Response: reading = 0.25875 + 0.024375·x\nSlope 0.024375, intercept 0.25875\n"
+              "R²= 0.968258\n"
               "2 of 4 standards within ±15 % (±20 % at the lowest)\n"
               + std::string(HORS_REGLE));
     // The error column keeps its absolute differences.
@@ -124,7 +126,8 @@ TEST_F(RecalculTest, RefitAtAnotherDegreeRewritesTheNotes)
     gui->degreeSpinner->value(2);
     gui->degreeSpinner->do_callback();
     EXPECT_EQ(std::string(gui->sortie->value()),
-              " Fitting degree 2\na0= -0.6817\na1= 13.6004\na2= 11.7091\nR²= 0.999018\n"
+              " Fitting degree 2\na0= -0.6817\na1= 13.6004\na2= 11.7091\n"
+              "Response: reading = 0.109231 + 0.0402916·x − 0.000192928·x²\nR²= 0.999018\n"
               "4 of 4 standards within ±15 % (±20 % at the lowest)\n"
               + std::string(HORS_REGLE));
     const std::vector<std::string> notes = {note(gui, 1), note(gui, 2), note(gui, 3), note(gui, 4),

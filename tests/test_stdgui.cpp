@@ -203,12 +203,23 @@ TEST_F(StdGuiTest, MenuEntriesWithTheirHandlersAndShortcuts)
         {"Y axis", 0, axeYCb, true, 0},
         {"Reset axis position", 0, resetAxePositionCb, true, 0},
         {"Export plot\xE2\x80\xA6", 0, exportPlotCb, true, 0},
+        {"Logarithmic concentration axis", FL_MENU_TOGGLE, axeLogarithmiqueCb, true, 0},
         {nullptr, 0, nullptr, false, 0},
         {"Transformation", FL_SUBMENU, nullptr, false, 0},
         {"Log 10 ", FL_MENU_RADIO, transformationLog10, true, 0},
         {"Ln", FL_MENU_RADIO, transformationLn, true, 0},
         {"1/Data", FL_MENU_RADIO, transformationInverse, true, 0},
         {"No transformation", FL_MENU_RADIO | FL_MENU_VALUE, noTransformation, true, 0},
+        {nullptr, 0, nullptr, false, 0},
+        {"Curve", FL_SUBMENU, nullptr, false, 0},
+        {"Polynomial", FL_MENU_RADIO | FL_MENU_VALUE, courbeMenuCb, true, 0},
+        {"4-parameter logistic (4PL)", FL_MENU_RADIO, courbeMenuCb, true, 0},
+        {"5-parameter logistic (5PL)", FL_MENU_RADIO | FL_MENU_DIVIDER, courbeMenuCb, true, 0},
+        {"No weights", FL_MENU_RADIO | FL_MENU_VALUE, courbeMenuCb, true, 0},
+        {"Weights 1/x", FL_MENU_RADIO, courbeMenuCb, true, 0},
+        {"Weights 1/x\xC2\xB2", FL_MENU_RADIO, courbeMenuCb, true, 0},
+        {"Weights 1/y", FL_MENU_RADIO, courbeMenuCb, true, 0},
+        {"Weights 1/y\xC2\xB2", FL_MENU_RADIO, courbeMenuCb, true, 0},
         {nullptr, 0, nullptr, false, 0},
         {nullptr, 0, nullptr, false, 0},
     };
@@ -446,10 +457,17 @@ struct CasFit {
     const char* nom;
     std::vector<Standard> standards;
     int degre;
-    const char* texte;
+    std::string texte;
     std::vector<const char*> erreurs;
     std::string bilan = "";     // the summary lines after the coefficients
 };
+
+// A line's response as the output area shows it after the coefficients:
+// the reading of the concentration, its slope and intercept.
+std::string reponse1(const char* droite, const char* pente, const char* ordonnee)
+{
+    return std::string("Response: reading = ") + droite + "\nSlope " + pente + ", intercept " + ordonnee + "\n";
+}
 
 // The summary lines as the output area shows them after the coefficients.
 std::string resume(const char* r2, int n, int m, bool acceptable)
@@ -470,33 +488,38 @@ TEST_F(StdGuiTest, FitPrintsCoefficientsAndWritesErrors)
 {
     const CasFit table[] = {
         {"exact line", {{1, 2}, {2, 4}, {3, 6}}, 1,
-         " Fitting degree 1\na0= 0\na1= 0.5\n", {"0", "0", "0"}, resume("1", 3, 3, false)},
+         " Fitting degree 1\na0= 0\na1= 0.5\n" + reponse1("0 + 2·x", "2", "0"), {"0", "0", "0"}, resume("1", 3, 3, false)},
         {"five standards, line", cinqStandards, 1,
-         " Fitting degree 1\na0= -10.6154\na1= 41.0256\n",
+         " Fitting degree 1\na0= -10.6154\na1= 41.0256\n" + reponse1("0.25875 + 0.024375·x", "0.024375", "0.25875"),
          {"6.51282", "0.102564", "4.25641", "6.82051", "4.46154"}, resume("0.968258", 2, 4, false)},
         {"five standards, quadratic", cinqStandards, 2,
-         " Fitting degree 2\na0= -0.6817\na1= 13.6004\na2= 11.7091\n",
+         " Fitting degree 2\na0= -0.6817\na1= 13.6004\na2= 11.7091\n"
+         "Response: reading = 0.109231 + 0.0402916·x − 0.000192928·x²\n",
          {"0.795435", "0.954195", "0.661473", "1.30883", "0.483481"}, resume("0.999018", 4, 4, false)},
         {"eight standards, degree 5", huitStandards, 5,
          " Fitting degree 5\na0= -10.521\na1= 220.773\na2= -89.8339\na3= 192.4\n"
-         "a4= -97.8989\na5= 18.8209\n",
+         "a4= -97.8989\na5= 18.8209\n"
+         "Response: reading = 0.0477835 + 0.00489067·x − 4.28437e-08·x² − 2.54679e-08·x³ + 5.37625e-11·x⁴ − 3.06902e-14·x⁵\n",
          {"0.316516", "0.609212", "0.228824", "0.123789", "0.061234", "0.00017066",
           "0.00249644", "0.000285702"}, resume("0.999999", 7, 7, true)},
         {"eight standards, degree 4", huitStandards, 4,
          " Fitting degree 4\na0= -7.6743\na1= 176.793\na2= 68.7349\na3= -13.0157\n"
-         "a4= 8.69008\n",
+         "a4= 8.69008\n"
+         "Response: reading = 0.0441201 + 0.00528376·x − 6.42922e-06·x² + 6.33662e-09·x³ − 2.73528e-12·x⁴\n",
          {"1.33562", "1.09003", "0.856501", "0.304327", "1.54119", "0.765779", "0.152056",
           "0.0126571"}, resume("0.999992", 7, 7, true)},
         // Units far from 1 keep every term that matters at their own scale.
         {"molar standards, line",
          {{0, 0.002}, {1e-9, 0.101}, {2.5e-9, 0.248}, {5e-9, 0.507}, {1e-8, 0.998}, {2e-8, 2.013}}, 1,
-         " Fitting degree 1\na0= 1.86461e-12\na1= 9.948e-09\n",
+         " Fitting degree 1\na0= 1.86461e-12\na1= 9.948e-09\n"
+             + reponse1("-0.000187436 + 1.00523e+08·x", "1.00523e+08", "-0.000187436"),
          {"2.17606e-11", "6.61262e-12", "3.10314e-11", "4.55007e-11", "7.00313e-11",
           "2.71888e-11"}, resume("0.999968", 5, 5, false)},
         {"HPLC peak areas, degree 3",
          {{0.5, 1520}, {1, 3010}, {2.5, 7620}, {5, 15100}, {10, 30550}, {25, 75900},
           {50, 149800}, {100, 301200}}, 3,
-         " Fitting degree 3\na0= 0.0460579\na1= 0.000321833\na2= 1.20495e-10\na3= -2.89579e-16\n",
+         " Fitting degree 3\na0= 0.0460579\na1= 0.000321833\na2= 1.20495e-10\na3= -2.89579e-16\n"
+         "Response: reading = -137.024 + 3103.86·x − 3.27095·x² + 0.0236573·x³\n",
          {"0.0355218", "0.0158598", "0.00529567", "0.0677828", "0.0177341", "0.0407359",
           "0.0128235", "0.000922321"}, resume("0.999999", 8, 8, true)},
     };
@@ -567,7 +590,7 @@ TEST_F(StdGuiTest, IncompleteRowsAreSkippedWhereverTheyLie)
     t->setValeur(5, 2, 9);                           // read value only
     t->setValeur(15, 1, 3); t->setValeur(15, 2, 6);  // the last row
     curfit(gui);
-    EXPECT_EQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0.5\n" + resume("1", 3, 3, false));
+    EXPECT_EQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0.5\n" + reponse1("0 + 2·x", "2", "0") + resume("1", 3, 3, false));
     EXPECT_EQ(texteCellule(gui, 1, 3), "0");
     EXPECT_EQ(texteCellule(gui, 4, 3), "0");
     EXPECT_EQ(texteCellule(gui, 15, 3), "0");
@@ -587,8 +610,8 @@ TEST_F(StdGuiTest, TooFewStandardsChangeNothing)
 TEST_F(StdGuiTest, SingularSystemShowsNonFiniteNumbers)
 {
     const CasFit table[] = {
-        {"one concentration twice", {{1, 2}, {1, 3}}, 1, nullptr, {}},
-        {"flat readings", {{1, 5}, {2, 5}, {3, 5}}, 1, nullptr, {}},
+        {"one concentration twice", {{1, 2}, {1, 3}}, 1, "", {}},
+        {"flat readings", {{1, 5}, {2, 5}, {3, 5}}, 1, "", {}},
     };
     for (const CasFit& c : table) {
         SCOPED_TRACE(c.nom);
@@ -617,7 +640,7 @@ TEST(StdGuiLocale, FitTextUsesTheDecimalComma)
     StdGui* gui = f.gui;
     saisir(gui, {{1, 2}, {2, 4}, {3, 6}});
     curfit(gui);
-    EXPECT_EQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0,5\n" + resume("1", 3, 3, false));
+    EXPECT_EQ(gui->sortie->value(), " Fitting degree 1\na0= 0\na1= 0,5\n" + reponse1("0 + 2·x", "2", "0") + resume("1", 3, 3, false));
     saisir(gui, cinqStandards);
     curfit(gui);
     EXPECT_EQ(texteG(gui->tableau, 1, 3), "6,51282");

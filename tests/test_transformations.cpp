@@ -235,7 +235,9 @@ TEST(Transformations, TheNextFitWorksOnTheTransformedValues)
     remplirColonne(gui->tableau, 2, {0, 1, 2});
     transformationLog10(nullptr, gui.gui);
     curfit(gui.gui);
-    EXPECT_EQ(std::string(gui->sortie->value()).rfind(" Fitting degree 1\na0= 0\na1= 1\nR²= 1\n", 0), 0u);
+    EXPECT_EQ(std::string(gui->sortie->value()).rfind(" Fitting degree 1\na0= 0\na1= 1\n"
+                                                           "Response: reading = 0 + 1·x\n"
+                                                           "Slope 1, intercept 0\nR²= 1\n", 0), 0u);
 }
 
 // ------------------------------------------------------------ the real alert box
