@@ -375,9 +375,10 @@ TEST_F(Courbes, LaFenetreDEvaluationDitAuDelaDuPlateau)
 
 namespace {
 
-// The plot's X axis at the start: from x 503 to 760, on y 455; long ticks
-// reach y 465, small ones y 459.
-constexpr int DEBUT_X = 503, FIN_X = 760, AXE_Y = 455;
+// The plot's X axis at the start lies on y 455; long ticks reach y 465,
+// small ones y 459. Where it starts and ends depends on the labels' room:
+// the marks of the range's two ends tell.
+constexpr int AXE_Y = 455;
 
 std::vector<int> colonnesNoires(const Pixels& p, int y, int x0, int x1)
 {
@@ -387,10 +388,23 @@ std::vector<int> colonnesNoires(const Pixels& p, int y, int x0, int x1)
     return noires;
 }
 
-int pixelLog(double v, double bas, double haut)
+// Where the X axis starts and ends: a log range runs from one power of ten
+// to another, whose long marks stand at its two ends.
+struct AxeVu {
+    int debut, fin;
+};
+AxeVu axeXVu(const Pixels& p)
 {
-    return DEBUT_X + static_cast<int>((std::log10(v) - std::log10(bas)) * (FIN_X - DEBUT_X)
-                                      / (std::log10(haut) - std::log10(bas)));
+    const std::vector<int> marques = colonnesNoires(p, AXE_Y + 7, 406, 798);
+    if (marques.size() < 2) return {0, 0};
+    return {marques.front(), marques.back()};
+}
+
+// The pixel of v on an axis from `debut` (bas) to `fin` (haut).
+int pixelLog(double v, double bas, double haut, int debut, int fin)
+{
+    return debut + static_cast<int>((std::log10(v) - std::log10(bas)) * (fin - debut)
+                                    / (std::log10(haut) - std::log10(bas)));
 }
 
 } // namespace
@@ -406,22 +420,25 @@ TEST_F(Courbes, LesMarquesDUnAxeLogarithmiqueSontALeurPlace)
     EXPECT_EQ(r.valeurMax, 1000);
     const Pixels p(gui->graphe, 800, 700);
 
+    const std::vector<int> vuesLongues = colonnesNoires(p, AXE_Y + 7, 406, 798);
+    ASSERT_GE(vuesLongues.size(), 2u);
+    const int debut = vuesLongues.front(), fin = vuesLongues.back();
+    EXPECT_GT(fin - debut, 200) << "the axis spans most of the plot";
     std::vector<int> longues, toutes;
     for (int k = 0; k <= 3; ++k)
         for (int m = 1; m <= 9; ++m) {
             const double v = m * std::pow(10.0, k);
             if (v > 1000) continue;
-            toutes.push_back(pixelLog(v, 1, 1000));
-            if (m == 1 || m == 2 || m == 5) longues.push_back(pixelLog(v, 1, 1000));
+            toutes.push_back(pixelLog(v, 1, 1000, debut, fin));
+            if (m == 1 || m == 2 || m == 5) longues.push_back(pixelLog(v, 1, 1000, debut, fin));
         }
-    const std::vector<int> vuesLongues = colonnesNoires(p, AXE_Y + 7, 406, 798);
     ASSERT_EQ(vuesLongues.size(), longues.size());
     for (std::size_t i = 0; i < longues.size(); ++i) EXPECT_NEAR(vuesLongues[i], longues[i], 1) << i;
     const std::vector<int> vuesToutes = colonnesNoires(p, AXE_Y + 3, 406, 798);
     ASSERT_EQ(vuesToutes.size(), toutes.size());
     for (std::size_t i = 0; i < toutes.size(); ++i) EXPECT_NEAR(vuesToutes[i], toutes[i], 1) << i;
     // Decades evenly spaced.
-    EXPECT_NEAR(pixelLog(10, 1, 1000) - DEBUT_X, pixelLog(100, 1, 1000) - pixelLog(10, 1, 1000), 1);
+    EXPECT_NEAR(vuesLongues[3] - debut, vuesLongues[6] - vuesLongues[3], 1);
 }
 
 // Over more than three decades, the powers of ten alone are labelled.
@@ -436,8 +453,9 @@ TEST_F(Courbes, AuDelaDeTroisDecadesLesPuissancesDeDixSeules)
     const std::vector<int> vues = colonnesNoires(p, AXE_Y + 7, 406, 798);
     const std::vector<double> puissances = {0.01, 0.1, 1, 10, 100, 1000};
     ASSERT_EQ(vues.size(), puissances.size());
+    const AxeVu a = axeXVu(p);
     for (std::size_t i = 0; i < puissances.size(); ++i)
-        EXPECT_NEAR(vues[i], pixelLog(puissances[i], 0.01, 1000), 1) << puissances[i];
+        EXPECT_NEAR(vues[i], pixelLog(puissances[i], 0.01, 1000, a.debut, a.fin), 1) << puissances[i];
 }
 
 // A blank stands at the axis's start, behind a break mark; with no blank,
@@ -450,6 +468,8 @@ TEST_F(Courbes, UnBlancEstAuDebutDeLAxeDerriereUneCoupure)
     saisir(gui, {{0, 0.1}, {10, 0.5}, {100, 1.5}});
     const Pixels avec(gui->graphe, 800, 700);
     // Breaks on the axis a few pixels after its start, above and below it.
+    const int DEBUT_X = axeXVu(sans).debut;
+    ASSERT_GT(DEBUT_X, 0);
     bool coupure = false;
     for (int x = DEBUT_X + 4; x <= DEBUT_X + 14; ++x)
         coupure = coupure || avec.at(x, AXE_Y - 4) == 0x000000;
@@ -494,8 +514,10 @@ TEST_F(Courbes, LaSigmoideEstUneLigneContinue)
     curfitBoutonCallback(gui->curfitBouton, gui);
     ASSERT_NE(gui->ajustement.get(), nullptr);
     const Pixels p(gui->graphe, 800, 700);
+    const AxeVu a = axeXVu(p);
+    ASSERT_GT(a.fin - a.debut, 200);
     int manquantes = 0;
-    for (int x = DEBUT_X + 20; x <= FIN_X - 5; ++x) {
+    for (int x = a.debut + 20; x <= a.fin - 5; ++x) {
         bool encre = false;
         for (int y = 100; y < AXE_Y - 2 && !encre; ++y) encre = p.at(x, y) == 0x000000;
         if (!encre) ++manquantes;
