@@ -491,10 +491,9 @@ void descendreGrandir(benchmark::State& state)
 void descendreGrillePleine(benchmark::State& state)
 {
     std::unique_ptr<Fenetre> f = descendreA(LIGNES_MAX);
-    touche(f->gui->fenetre, FL_Down);    // the first press says the grid is full
     mesurer(state, [] {}, [&] { touche(f->gui->fenetre, FL_Down); },
             [&] {
-                // The alert that the grid is full is what this key should give.
+                // The grid says it is full at the first press, then stays silent.
                 const bool dit = !alertes.empty() && alertes.front().find("at most") != std::string::npos;
                 alertes.clear();
                 const std::string defaut = verifierCourante(*f, LIGNES_MAX);
