@@ -154,6 +154,7 @@ StdGui::StdGui()
 
     groupeTableau = new Fl_Group(0, 30, 405, 690);
     tableau = new Tableau(2, 32, 402, 496);
+    tableau->accepterRepliques(true);
     groupeSortie = new Fl_Group(2, 534, 402, 180);
     sortie = new Fl_Multiline_Output(2, 534, 402, 180);
     sortie->box(FL_FLAT_BOX);
