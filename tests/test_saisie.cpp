@@ -432,6 +432,26 @@ TEST(Saisie, CollerDesRepliques)
         EXPECT_FALSE(actif((*b.standards)->menuBar, "Edition/Undo"));
     }
 
+    // Triplicates, one with a reading short: the question counts the widest
+    // line, and each line gives the rows of the readings it holds.
+    {
+        DialoguesSimules dialogues;
+        Banc b(Fenetre::Standards);
+        presserCellule(b.tableau, 1, 1);
+        mettreDansLePressePapiers("1\t0.1\t0.2\t0.3\n2\t0.4\t0.5\n");
+        jouer(b.fenetre, "{C-v}");
+        pomper(20);
+        EXPECT_EQ(dialogues.questions, std::vector<std::string>{
+            "The pasted lines hold 3 readings per concentration. Add a row for each reading?"});
+        const double attendus[][2] = {{1, 0.1}, {1, 0.2}, {1, 0.3}, {2, 0.4}, {2, 0.5}};
+        for (int r = 1; r <= 5; ++r) {
+            ASSERT_NE(b.tableau->getValeur(r, 2), nullptr) << r;
+            EXPECT_EQ(*b.tableau->getValeur(r, 1), attendus[r - 1][0]) << r;
+            EXPECT_EQ(*b.tableau->getValeur(r, 2), attendus[r - 1][1]) << r;
+        }
+        EXPECT_EQ(b.tableau->getValeur(6, 1), nullptr);
+    }
+
     // The grid's own rows, error column and all, pasted back are no replicates.
     {
         DialoguesSimules dialogues;
