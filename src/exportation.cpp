@@ -57,13 +57,25 @@ std::string texteG(double v)
 }
 
 // As long as it needs: a deviation of a wild fit runs to hundreds of digits.
+std::string texteDeviation(const std::optional<double>& deviation)
+{
+    if (!deviation) return "blank";
+    const int n = std::snprintf(nullptr, 0, "%+.1f", *deviation);
+    std::string texte(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(texte.data(), texte.size(), "%+.1f", *deviation);
+    texte.resize(static_cast<size_t>(n));
+    return texte;
+}
+
 std::string texteDeviation(const StandardRecalcule& s)
 {
-    if (!s.deviation) return "blank";
-    const int n = std::snprintf(nullptr, 0, "%+.1f", *s.deviation);
-    std::string texte(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(texte.data(), texte.size(), "%+.1f", *s.deviation);
-    texte.resize(static_cast<size_t>(n));
+    return texteDeviation(s.deviation);
+}
+
+std::string texteCv(double cv)
+{
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "%.1f", cv);
     return texte;
 }
 
@@ -195,6 +207,57 @@ TableRapport tableStandards(StdGui* gui, const Standards& s)
         table.marquees.push_back(f && f->horsLimite);
     }
     return table;
+}
+
+// ------------------------------------------------------------ levels
+
+const std::vector<std::string> TITRES_NIVEAUX = {"Concentration", "n", "Mean reading", "SD", "CV %",
+                                                 "Back-calculated mean", "Deviation %", "Flags"};
+
+std::string drapeauNiveau(const NiveauStandards& n)
+{
+    return n.cvHorsLimite ? "CV over 20 %" : "";
+}
+
+// A mean reading a logistic curve gives no concentration for has no deviation.
+std::string deviationNiveau(const NiveauStandards& n, bool exact)
+{
+    if (n.auDelaDuPlateau) return "";
+    if (!n.deviation) return "blank";
+    return exact ? texteExact(*n.deviation) : texteDeviation(n.deviation);
+}
+
+// One level's figures in natural units; the report rounds them as it shows
+// them, the CSV keeps every digit.
+std::vector<std::string> ligneNiveau(const NiveauStandards& n, bool exact)
+{
+    std::string (*nombre)(double) = exact ? texteExact : texteG;
+    const std::string recalcule = n.auDelaDuPlateau ? TEXTE_AU_DELA_DU_PLATEAU : nombre(n.recalcule);
+    return {texteExact(n.naturelle), std::to_string(n.lignes.size()), nombre(n.moyenne),
+            nombre(n.ecartType), exact ? texteExact(n.cv) : texteCv(n.cv), recalcule,
+            deviationNiveau(n, exact), drapeauNiveau(n)};
+}
+
+TableRapport tableNiveaux(const Ajustement& a)
+{
+    TableRapport table;
+    table.legende = "Levels";
+    table.titres = TITRES_NIVEAUX;
+    for (const NiveauStandards& n : a.niveaux) {
+        table.lignes.push_back(ligneNiveau(n, false));
+        table.marquees.push_back(n.cvHorsLimite);
+    }
+    return table;
+}
+
+// Below a blank line, "Levels" and its table.
+void ajouterNiveauxCsv(Lignes& lignes, const Standards& s)
+{
+    if (!s.fit || s.fit->niveaux.empty()) return;
+    lignes.push_back({});
+    lignes.push_back({"Levels"});
+    lignes.push_back(TITRES_NIVEAUX);
+    for (const NiveauStandards& n : s.fit->niveaux) lignes.push_back(ligneNiveau(n, true));
 }
 
 bool extrapolee(DataGui* d, int ligne)
@@ -348,6 +411,7 @@ ContenuRapport contenuRapport(StdGui* gui)
     const Standards s = lireStandards(gui);
     c.lignesFit = lignesFit(s);
     c.tables.push_back(tableStandards(gui, s));
+    if (s.fit && !s.fit->niveaux.empty()) c.tables.push_back(tableNiveaux(*s.fit));
     return c;
 }
 
@@ -381,6 +445,7 @@ std::string csvStandards(StdGui* gui)
         lignes.push_back(ligne);
     }
     ajouterFitCsv(lignes, s);
+    ajouterNiveauxCsv(lignes, s);
     return texteCsv(lignes, separateurChamps());
 }
 

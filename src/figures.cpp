@@ -669,7 +669,71 @@ BilanStandards bilanLogistique(const Ajustement& a)
     return b;
 }
 
+// The rows of each concentration, levels in order of natural concentration.
+std::vector<NiveauStandards> regrouperNiveaux(const Ajustement& a)
+{
+    std::vector<NiveauStandards> niveaux;
+    for (std::size_t i = 0; i < a.lignes.size(); ++i) {
+        auto n = std::find_if(niveaux.begin(), niveaux.end(), [&](const NiveauStandards& v) {
+            return v.concentration == a.concentrations[i];
+        });
+        if (n == niveaux.end()) {
+            NiveauStandards v{};
+            v.concentration = a.concentrations[i];
+            v.naturelle = concentrationNaturelle(a.transformation, v.concentration);
+            n = niveaux.insert(niveaux.end(), v);
+        }
+        n->lignes.push_back(a.lignes[i]);
+    }
+    std::stable_sort(niveaux.begin(), niveaux.end(),
+                     [](const NiveauStandards& u, const NiveauStandards& v) { return u.naturelle < v.naturelle; });
+    return niveaux;
+}
+
+double lectureDeLigne(const Ajustement& a, int ligne)
+{
+    const auto i = std::find(a.lignes.begin(), a.lignes.end(), ligne) - a.lignes.begin();
+    return a.lectures[static_cast<std::size_t>(i)];
+}
+
+// The mean, SD and CV of the level's readings, and its mean reading
+// back-calculated through the curve.
+void mesurerNiveau(NiveauStandards& v, const Ajustement& a)
+{
+    const double n = static_cast<double>(v.lignes.size());
+    double somme = 0.0;
+    for (int l : v.lignes) somme += lectureDeLigne(a, l);
+    v.moyenne = somme / n;
+    double carres = 0.0;
+    for (int l : v.lignes) carres += (lectureDeLigne(a, l) - v.moyenne) * (lectureDeLigne(a, l) - v.moyenne);
+    v.ecartType = std::sqrt(carres / (n - 1.0));
+    v.cv = v.ecartType / std::fabs(v.moyenne) * 100.0;
+    // Written so that a NaN CV (a mean reading of 0) is flagged.
+    v.cvHorsLimite = !(v.cv <= LIMITE_CV);
+    const std::optional<double> x = concentrationDeLecture(a, v.moyenne);
+    v.auDelaDuPlateau = !x;
+    v.recalcule = x ? concentrationNaturelle(a.transformation, *x)
+                    : std::numeric_limits<double>::quiet_NaN();
+    if (v.naturelle != 0.0) v.deviation = (v.recalcule - v.naturelle) / v.naturelle * 100.0;
+}
+
+std::vector<NiveauStandards> niveauxDesStandards(const Ajustement& a)
+{
+    std::vector<NiveauStandards> niveaux;
+    for (NiveauStandards& v : regrouperNiveaux(a)) {
+        if (v.lignes.size() < 2) continue;
+        mesurerNiveau(v, a);
+        niveaux.push_back(v);
+    }
+    return niveaux;
+}
+
 } // namespace
+
+std::string texteCvNiveau(const NiveauStandards& n)
+{
+    return formater("replicates CV %.1f %% (over %g %%)", n.cv, LIMITE_CV);
+}
 
 Ajustement ajuster(const std::vector<int>& lignes, const std::vector<double>& concentrations,
                    const std::vector<double>& lectures, int degre, int transformation)
@@ -732,6 +796,7 @@ Ajustement ajuster(const std::vector<int>& lignes, const std::vector<double>& co
         for (const StandardRecalcule& s : a.bilan.standards)
             a.erreurs.push_back(erreurAffichee(std::fabs(s.concentration - s.recalcule), e));
         a.bilan.r2 = r2Lectures(a);
+        a.niveaux = niveauxDesStandards(a);
         a.texte = {formater(" Fitting %s", nom), formater("a= %g", l.p.a), formater("b= %g", l.p.b),
                    formater("c= %g", l.p.c), formater("d= %g", l.p.d)};
         if (cinq) a.texte.push_back(formater("g= %g", l.p.g));
@@ -753,6 +818,7 @@ Ajustement ajuster(const std::vector<int>& lignes, const std::vector<double>& co
             std::fabs(concentrations[i] - valeurPolynome(a.coefficients, lectures[i])), e));
     a.bilan = bilanStandards(lignes, concentrations, lectures, a.coefficients, transformation);
     if (a.exclus > 0) a.bilan.r2 = r2Concentrations(a);
+    a.niveaux = niveauxDesStandards(a);
     a.texte = lignesCoefficients(degre, a.coefficients);
     a.texte.push_back("Response: reading = " + textePolynome(a.reponse, "x"));
     if (degre == 1)
@@ -770,6 +836,9 @@ std::vector<std::string> lignesBilan(const Ajustement& a)
     if (a.ponderation != Ponderation::Aucune)
         r2 += formater("; weights %s", nomCourtPonderation(a.ponderation));
     lignes.front() = r2;
+    if (!a.niveaux.empty())
+        lignes.insert(lignes.begin() + 2, formater("%d of %d levels within %g %% CV", niveauxDansCv(a),
+                                                   static_cast<int>(a.niveaux.size()), LIMITE_CV));
     return lignes;
 }
 
@@ -809,4 +878,17 @@ const StandardRecalcule* figuresDeLigne(const Ajustement& a, int ligne)
     for (const StandardRecalcule& s : a.bilan.standards)
         if (s.ligne == ligne) return &s;
     return nullptr;
+}
+
+const NiveauStandards* niveauDeLigne(const Ajustement& a, int ligne)
+{
+    for (const NiveauStandards& n : a.niveaux)
+        if (std::find(n.lignes.begin(), n.lignes.end(), ligne) != n.lignes.end()) return &n;
+    return nullptr;
+}
+
+int niveauxDansCv(const Ajustement& a)
+{
+    return static_cast<int>(std::count_if(a.niveaux.begin(), a.niveaux.end(),
+                                          [](const NiveauStandards& n) { return !n.cvHorsLimite; }));
 }

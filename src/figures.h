@@ -174,6 +174,27 @@ std::vector<std::string> lignesBilan(const BilanStandards& b);
 // "Back-calculated X' (blank)".
 std::string texteRecalcul(const StandardRecalcule& s);
 
+// ------------------------------------------------------------ levels of standards
+
+// The rows of one concentration (the same double): replicates of one
+// standard, which a lab compares before it trusts the curve.
+struct NiveauStandards {
+    double concentration;                   // as the grid holds it
+    double naturelle;                       // X, natural units
+    std::vector<int> lignes;                // grid rows, from 1
+    double moyenne, ecartType, cv;          // of the readings; SD over n - 1, CV % of |mean|
+    double recalcule;                       // X' of the mean reading, natural units
+    std::optional<double> deviation;        // (X' - X) / X * 100; none for a blank (X = 0)
+    bool cvHorsLimite;                      // CV over 20 % (a NaN CV too)
+    bool auDelaDuPlateau = false;           // a logistic curve gives no X' for the mean reading
+};
+
+// The CV % above which a level's replicates disagree.
+constexpr double LIMITE_CV = 20.0;
+
+// "replicates CV 23.4 % (over 20 %)", which a flagged level's notes end with.
+std::string texteCvNiveau(const NiveauStandards& n);
+
 // ------------------------------------------------------------ the fit as made
 
 // What a fit was made from and what it found, kept whole when it is made:
@@ -199,6 +220,8 @@ struct Ajustement {
     // False when the standards do not determine the curve: texte says why,
     // and no fit is kept.
     bool determine = true;
+    // The levels of two rows or more, by natural concentration.
+    std::vector<NiveauStandards> niveaux = {};
 };
 
 // The fit of these complete rows (at least degre + 1 of them, parallel
@@ -230,5 +253,9 @@ std::vector<std::string> lignesBilan(const Ajustement& a);
 
 // The back-calculated figures of one grid row of the fit; null when it was not fitted.
 const StandardRecalcule* figuresDeLigne(const Ajustement& a, int ligne);
+// The level of two rows or more this grid row belongs to; null when none.
+const NiveauStandards* niveauDeLigne(const Ajustement& a, int ligne);
+// How many levels are within LIMITE_CV.
+int niveauxDansCv(const Ajustement& a);
 
 #endif

@@ -131,12 +131,17 @@ void effacerNotes(Tableau* t)
 }
 
 // Each standard's error cell tells where the curve puts it back, in red
-// when that lies outside its limit.
-void noterStandards(Tableau* t, const BilanStandards& bilan)
+// when that lies outside its limit or its replicates disagree.
+void noterStandards(Tableau* t, const Ajustement& a)
 {
     effacerNotes(t);
-    for (const StandardRecalcule& s : bilan.standards)
-        t->trouverCellule(s.ligne, 3)->annoter(texteRecalcul(s).c_str(), s.horsLimite);
+    for (const StandardRecalcule& s : a.bilan.standards) {
+        std::string note = texteRecalcul(s);
+        const NiveauStandards* n = niveauDeLigne(a, s.ligne);
+        const bool cvHors = n && n->cvHorsLimite;
+        if (cvHors) note += ": " + texteCvNiveau(*n);
+        t->trouverCellule(s.ligne, 3)->annoter(note.c_str(), s.horsLimite || cvHors);
+    }
 }
 
 } // namespace
@@ -149,6 +154,7 @@ StdGui::StdGui()
 
     groupeTableau = new Fl_Group(0, 30, 405, 690);
     tableau = new Tableau(2, 32, 402, 496);
+    tableau->accepterRepliques(true);
     groupeSortie = new Fl_Group(2, 534, 402, 180);
     sortie = new Fl_Multiline_Output(2, 534, 402, 180);
     sortie->box(FL_FLAT_BOX);
@@ -283,7 +289,7 @@ void curfit(StdGui* gui)
     gui->updateFittingCurbe();
     gui->tableau->effacerColonne(3);
     ecrireErreurs(gui->tableau, a);
-    noterStandards(gui->tableau, a.bilan);
+    noterStandards(gui->tableau, a);
     montrerEtatEvaluation(gui);
 }
 

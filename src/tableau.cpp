@@ -1392,7 +1392,9 @@ bool Tableau::descendre(int colonne)
 void Tableau::copier()
 {
     const std::string texte = texteSelection();
-    if (!texte.empty()) copierPressePapiers(texte);
+    if (texte.empty()) return;
+    copieDuTableau = texte;
+    copierPressePapiers(texte);
 }
 
 // The range's cells as lines ended by a line feed, fields separated by tabs,
@@ -1492,6 +1494,27 @@ std::size_t largeurDuBloc(const LignesCollees& lignes)
     return largeur;
 }
 
+// Lines of a concentration and two readings or more, every field a number.
+bool blocDeRepliques(const LignesCollees& lignes)
+{
+    if (lignes.empty()) return false;
+    for (const std::vector<std::string>& champs : lignes) {
+        if (champs.size() < 3) return false;
+        for (const std::string& champ : champs)
+            if (!lireNombre(sansEspacesAutour(champ))) return false;
+    }
+    return true;
+}
+
+// Each line (x, y1, y2 …) as the lines (x, y1), (x, y2) …
+LignesCollees uneLigneParLecture(const LignesCollees& lignes)
+{
+    LignesCollees rangees;
+    for (const std::vector<std::string>& champs : lignes)
+        for (std::size_t j = 1; j < champs.size(); ++j) rangees.push_back({champs[0], champs[j]});
+    return rangees;
+}
+
 } // namespace
 
 // Where a pasted line's fields go, from `colonne` rightwards: into the
@@ -1510,14 +1533,17 @@ std::vector<int> Tableau::colonnesDuCollage(int colonne, std::size_t largeur)
 
 // Writes the text from the current cell rightwards and downwards as one
 // change, a field per column that takes values, the title row of a block of
-// lines left out. Lines below the last row grow the grid, up to its row
-// limit. Once written, the user hears of what was left out and of fields that
-// were not numbers.
+// lines left out; a block of replicates in a grid that takes them, a row per
+// reading once the user agrees. Lines below the last row grow the grid, up to
+// its row limit. Once written, the user hears of what was left out and of
+// fields that were not numbers.
 void Tableau::coller(const char* texte, int longueur)
 {
     if (texte == nullptr) return;
     LignesCollees lignes = decouper(texte, longueur);
     if (lignes.size() > 1 && ligneDeTitres(lignes.front())) lignes.erase(lignes.begin());
+    if (!collerRepliques(lignes, std::string(texte, static_cast<std::size_t>(std::max(longueur, 0)))))
+        return;
     const std::vector<int> colonnes = colonnesDuCollage(colonneCourante, largeurDuBloc(lignes));
     BilanCollage bilan;
     std::vector<ChangementCellule> changement;
@@ -1555,6 +1581,24 @@ void Tableau::coller(const char* texte, int longueur)
 void Tableau::bloquerCollage(bool bloque)
 {
     collageBloque = bloque;
+}
+
+void Tableau::accepterRepliques(bool oui)
+{
+    repliques = oui;
+}
+
+// A block of replicates, asked about once, becomes a row per reading; false
+// when the user cancels the paste.
+bool Tableau::collerRepliques(LignesCollees& lignes, const std::string& texte)
+{
+    if (!repliques || colonneCourante != 1 || texte == copieDuTableau || !blocDeRepliques(lignes))
+        return true;
+    const std::string question = "The pasted lines hold " + std::to_string(largeurDuBloc(lignes) - 1) +
+                                 " readings per concentration. Add a row for each reading?";
+    if (!confirmer(question, "Add rows")) return false;
+    lignes = uneLigneParLecture(lignes);
+    return true;
 }
 
 void contextMenuCopyCB(Fl_Widget*, void* data)

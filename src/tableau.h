@@ -255,8 +255,17 @@ public:
     // has lent what its callback would change.
     void bloquerCollage(bool bloque);
 
+    // A grid of concentrations and readings: a pasted block whose lines hold
+    // a concentration and two readings or more, at column 1, becomes one row
+    // per reading once the user agrees.
+    void accepterRepliques(bool oui);
+
 private:
     bool collageBloque;
+    bool repliques = false;
+    // What this grid last copied: its own rows pasted back are no replicates.
+    std::string copieDuTableau;
+    bool collerRepliques(std::vector<std::vector<std::string>>& lignes, const std::string& texte);
     bool limiteSignalee = false;    // the row limit is told once
 
     // Data cells by place, beside the node list, so that a lookup by row and

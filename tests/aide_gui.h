@@ -173,8 +173,9 @@ public:
     {
         actif() = this;
         fonctionAlerte = [](const char* m) { actif()->alertes.push_back(m); };
-        fonctionConfirmation = [](const std::string& q, const char*) {
+        fonctionConfirmation = [](const std::string& q, const char* accepter) {
             actif()->questions.push_back(q);
+            actif()->boutons.push_back(accepter);
             return actif()->accepte;
         };
         fonctionDemandeAbandon = [](const char* q) { return actif()->repondreQuestion(q); };
@@ -190,6 +191,7 @@ public:
     }
     std::vector<std::string> alertes;
     std::vector<std::string> questions;
+    std::vector<std::string> boutons;     // the button that accepts each yes-or-no question
     bool accepte = true;
     std::deque<ReponseAbandon> reponses;
     std::deque<std::string> chemins;

@@ -5,8 +5,10 @@
 
 #include "figures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -281,4 +283,158 @@ TEST(Coefficients, LinesOfTheFit)
 {
     EXPECT_EQ(lignesCoefficients(2, vecteur({-0.5, 0.0, 12.25})),
               (std::vector<std::string>{" Fitting degree 2", "a0= -0.5", "a1= 0", "a2= 12.25"}));
+}
+
+// ------------------------------------------------------------ levels of standards
+
+namespace {
+
+struct Rangee {
+    int ligne;
+    double concentration, lecture;
+};
+
+Ajustement ajusterRangees(const std::vector<Rangee>& rangees, const ChoixCourbe& choix, int kind)
+{
+    std::vector<int> lignes;
+    std::vector<double> x, y;
+    for (const Rangee& r : rangees) {
+        lignes.push_back(r.ligne);
+        x.push_back(r.concentration);
+        y.push_back(r.lecture);
+    }
+    return ajuster(lignes, x, y, choix, kind);
+}
+
+ChoixCourbe droite()
+{
+    return ChoixCourbe{};
+}
+
+// A duplicate plate typed in plate order, not by level: two blanks, a pair
+// that disagrees (CV 23.4 %), a triplicate, a single standard, and a pair
+// whose mean reading is 0.
+const std::vector<Rangee> plaque = {
+    {1, 0, 0.050},    {2, 100, 0.8345}, {3, 200, 1.9}, {4, 0, 0.054},  {5, 400, 3.6}, {6, 100, 1.1655},
+    {7, 200, 2.1},    {8, 400, 3.8},    {9, 400, 4.0}, {10, 800, 7.0}, {11, 50, -0.01}, {12, 50, 0.01}};
+
+} // namespace
+
+TEST(Niveaux, ReplicatesOfAPlateByHand)
+{
+    const Ajustement a = ajusterRangees(plaque, droite(), 0);
+    struct Attendu {
+        double concentration;
+        std::vector<int> lignes;
+        double moyenne, ecartType, cv;
+        bool signale;
+    };
+    // SD of a pair: |y1 - y2| / √2; CV = SD / |mean|.
+    const double inf = std::numeric_limits<double>::infinity();
+    const Attendu attendus[] = {
+        {0, {1, 4}, 0.052, 0.00282843, 5.43928, false},
+        {50, {11, 12}, 0.0, 0.0141421, inf, true},        // no CV to trust: flagged
+        {100, {2, 6}, 1.0, 0.234052, 23.4052, true},
+        {200, {3, 7}, 2.0, 0.141421, 7.07107, false},
+        {400, {5, 8, 9}, 3.8, 0.2, 5.26316, false},
+    };    // 800 has one row: no level
+    ASSERT_EQ(a.niveaux.size(), std::size(attendus));
+    for (std::size_t i = 0; i < a.niveaux.size(); ++i) {
+        const NiveauStandards& n = a.niveaux[i];
+        const Attendu& e = attendus[i];
+        SCOPED_TRACE("level " + g(e.concentration));
+        EXPECT_EQ(n.concentration, e.concentration);
+        EXPECT_EQ(n.naturelle, e.concentration);
+        EXPECT_EQ(n.lignes, e.lignes);
+        EXPECT_NEAR(n.moyenne, e.moyenne, 1e-12);
+        EXPECT_NEAR(n.ecartType, e.ecartType, 1e-6);
+        if (std::isinf(e.cv)) EXPECT_FALSE(n.cv <= 100.0);
+        else EXPECT_NEAR(n.cv, e.cv, 1e-4);
+        EXPECT_EQ(n.cvHorsLimite, e.signale);
+        // The mean reading back-calculated, against the level's concentration.
+        const double recalcule = a.coefficients.valeurs[0] + a.coefficients.valeurs[1] * e.moyenne;
+        EXPECT_NEAR(n.recalcule, recalcule, 1e-9 * std::fabs(recalcule) + 1e-12);
+        if (e.concentration == 0.0) EXPECT_FALSE(n.deviation.has_value());
+        else {
+            ASSERT_TRUE(n.deviation.has_value());
+            EXPECT_NEAR(*n.deviation, (recalcule - e.concentration) / e.concentration * 100.0, 1e-9);
+        }
+    }
+    // Every row stays a point of the fit, the single standard too.
+    EXPECT_EQ(a.bilan.standards.size(), plaque.size());
+    EXPECT_EQ(texteCvNiveau(a.niveaux[2]), "replicates CV 23.4 % (over 20 %)");
+    EXPECT_EQ(niveauDeLigne(a, 6), &a.niveaux[2]);
+    EXPECT_EQ(niveauDeLigne(a, 10), nullptr);
+}
+
+// The output area's levels line follows the standards' line.
+TEST(Niveaux, SummaryLineAfterTheStandards)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<Rangee> rangees;
+        const char* ligne;   // null: none
+    };
+    const Cas cas[] = {
+        {"the plate", plaque, "3 of 5 levels within 20 % CV"},
+        {"single standards", {{1, 1, 1.1}, {2, 2, 2.0}, {3, 4, 3.9}}, nullptr},
+        {"one pair of two", {{1, 1, 1.1}, {2, 1, 1.2}, {3, 2, 2.0}}, "1 of 1 levels within 20 % CV"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Ajustement a = ajusterRangees(c.rangees, droite(), 0);
+        const auto standards = std::find_if(a.texte.begin(), a.texte.end(), [](const std::string& l) {
+            return l.find(" standards within ") != std::string::npos;
+        });
+        ASSERT_NE(standards, a.texte.end());
+        const bool ligneDesNiveaux = standards + 1 != a.texte.end() && (standards + 1)->find(" levels within ") != std::string::npos;
+        if (c.ligne) {
+            ASSERT_TRUE(ligneDesNiveaux);
+            EXPECT_EQ(*(standards + 1), c.ligne);
+        } else {
+            EXPECT_FALSE(ligneDesNiveaux);
+        }
+    }
+}
+
+// Under log10 the grid holds logarithms; the levels speak natural units.
+TEST(Niveaux, TransformationGivesNaturalUnits)
+{
+    const Ajustement a = ajusterRangees(
+        {{1, 1, 0.9}, {2, 1, 1.1}, {3, 2, 2.0}, {4, 2, 2.4}, {5, 3, 2.7}, {6, 3, 3.3}}, droite(), 2);
+    ASSERT_EQ(a.niveaux.size(), 3u);
+    const double moyennes[] = {1.0, 2.2, 3.0};
+    const double naturelles[] = {10, 100, 1000};
+    for (int i = 0; i < 3; ++i) {
+        const NiveauStandards& n = a.niveaux[i];
+        EXPECT_EQ(n.naturelle, naturelles[i]);
+        const double recalcule = std::pow(10.0, a.coefficients.valeurs[0] + a.coefficients.valeurs[1] * moyennes[i]);
+        EXPECT_NEAR(n.recalcule, recalcule, 1e-9 * recalcule);
+        EXPECT_NEAR(*n.deviation, (recalcule - naturelles[i]) / naturelles[i] * 100.0, 1e-7);
+    }
+    EXPECT_GT(std::fabs(*a.niveaux[1].deviation), 1.0);    // the fit bends away from 100
+}
+
+// A 4PL curve back-calculates the mean reading through its own inverse;
+// a mean beyond the plateau has no concentration.
+TEST(Niveaux, LogisticCurveBackCalculatesTheMean)
+{
+    const std::vector<Rangee> elisa = {
+        {1, 0, 0.048},     {2, 0, 0.052},     {3, 15.6, 0.101}, {4, 15.6, 0.097}, {5, 31.25, 0.163},
+        {6, 31.25, 0.171}, {7, 62.5, 0.318},  {8, 62.5, 0.305}, {9, 125, 0.612},  {10, 125, 0.633},
+        {11, 250, 1.182},  {12, 250, 1.139},  {13, 500, 1.912}, {14, 500, 1.958}, {15, 1000, 2.604},
+        {16, 1000, 2.571}};
+    ChoixCourbe choix;
+    choix.type = TypeCourbe::Logistique4;
+    const Ajustement a = ajusterRangees(elisa, choix, 0);
+    ASSERT_TRUE(a.determine);
+    ASSERT_EQ(a.niveaux.size(), 8u);
+    const NiveauStandards& n = a.niveaux[2];
+    EXPECT_EQ(n.naturelle, 31.25);
+    EXPECT_NEAR(n.cv, 3.38734, 1e-4);
+    EXPECT_FALSE(n.cvHorsLimite);
+    const std::optional<double> x = concentrationLogistique(a.logistique, 0.167);
+    ASSERT_TRUE(x.has_value());
+    EXPECT_NEAR(n.recalcule, *x, 1e-9 * *x);
+    EXPECT_FALSE(n.auDelaDuPlateau);
 }

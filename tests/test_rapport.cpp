@@ -9,6 +9,7 @@
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Return_Button.H>
 
+#include "exportation.h"
 #include "graphe.h"
 #include "imagegraphe.h"
 #include "rapport.h"
@@ -16,8 +17,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -153,6 +156,67 @@ TEST(Rapport, LeTexteTienLesLignesLeFitEtLesMarques)
     // The plot's own labels, drawn by its draw() as text.
     EXPECT_TRUE(std::regex_search(texte, std::regex("\\b0\\.5\\b"))) << texte;
     EXPECT_EQ(pagesDuPdf(dossier / "r.pdf"), 1);
+}
+
+// A duplicate plate: the pair of 100 disagrees (CV 23.4 %), 800 stands alone.
+const std::vector<std::pair<std::string, std::string>> doublons = {
+    {"0", "0.050"}, {"100", "0.8345"}, {"200", "1.9"}, {"0", "0.054"}, {"400", "3.6"},
+    {"100", "1.1655"}, {"200", "2.1"}, {"400", "3.8"}, {"800", "7.0"}};
+
+TEST(Rapport, LaTableDesNiveauxDansLeRapportEtLeCsv)
+{
+    DossierTemporaire dossier;
+    FenetreStandards gui;
+    taperStandards(gui.gui, doublons);
+    curfit(gui.gui);
+    ASSERT_TRUE(exporterRapport(gui.gui, dossier / "niveaux.pdf"));
+    const std::string texte = texteDuPdf(dossier / "niveaux.pdf");
+    for (const char* titre : {"Levels", "Mean reading", "CV %", "Deviation %", "Flags"})
+        EXPECT_NE(texte.find(titre), std::string::npos) << titre << "\n" << texte;
+    // Concentration, n, mean, SD, CV, back-calculated mean, deviation, flags.
+    EXPECT_TRUE(std::regex_search(texte, std::regex("\\n\\s*0\\s+2\\s+0\\.052\\s+0\\.00282843\\s+5\\.4\\s+\\S+\\s+blank\\s*\\n")))
+        << texte;
+    EXPECT_TRUE(std::regex_search(
+        texte, std::regex("\\n\\s*100\\s+2\\s+1\\s+0\\.234052\\s+23\\.4\\s+\\S+\\s+[+-]\\d+\\.\\d\\s+CV over 20 %")))
+        << texte;
+    EXPECT_TRUE(std::regex_search(texte, std::regex("\\n\\s*400\\s+2\\s+3\\.7\\s+0\\.141421\\s+3\\.8\\s+\\S+\\s+[+-]\\d+\\.\\d\\s*\\n")))
+        << texte;
+    // The single standard of 800 is no level.
+    EXPECT_FALSE(std::regex_search(texte, std::regex("\\n\\s*800\\s+1\\s"))) << texte;
+    const ContenuRapport c = contenuRapport(gui.gui);
+    ASSERT_EQ(c.tables.size(), 2u);
+    EXPECT_EQ(c.tables[1].marquees, (std::vector<bool>{false, true, false, false}));
+
+    // The CSV's levels keep every digit, below the fit.
+    std::string csv = csvStandards(gui.gui);
+    csv.erase(std::remove(csv.begin(), csv.end(), '\r'), csv.end());
+    const size_t niveaux = csv.find("\nLevels\n");
+    ASSERT_NE(niveaux, std::string::npos) << csv;
+    EXPECT_LT(csv.find("\nR²,"), niveaux);
+    std::istringstream lignes(csv.substr(niveaux + 8));
+    std::string ligne;
+    std::getline(lignes, ligne);
+    EXPECT_EQ(ligne, "Concentration,n,Mean reading,SD,CV %,Back-calculated mean,Deviation %,Flags");
+    std::vector<std::vector<std::string>> rangees;
+    while (std::getline(lignes, ligne) && !ligne.empty()) {
+        std::vector<std::string> champs;
+        std::istringstream l(ligne);
+        for (std::string champ; std::getline(l, champ, ',');) champs.push_back(champ);
+        rangees.push_back(champs);
+    }
+    ASSERT_EQ(rangees.size(), 4u) << csv;
+    const char* concentrations[] = {"0", "100", "200", "400"};
+    const double cvs[] = {5.43928, 23.4052, 7.07107, 3.82213};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(concentrations[i]);
+        ASSERT_GE(rangees[i].size(), 7u);
+        EXPECT_EQ(rangees[i][0], concentrations[i]);
+        EXPECT_EQ(rangees[i][1], "2");
+        EXPECT_NEAR(std::stod(rangees[i][4]), cvs[i], 1e-4);
+        EXPECT_GT(rangees[i][4].size(), 12u);    // every digit
+        EXPECT_EQ(rangees[i].size() == 8 ? rangees[i][7] : "", i == 1 ? "CV over 20 %" : "");
+    }
+    EXPECT_EQ(rangees[0][6], "blank");
 }
 
 TEST(Rapport, UneLongueTableContinueAvecSonEnTete)

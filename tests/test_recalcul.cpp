@@ -7,7 +7,10 @@
 #include "stdgui.h"
 #include "tableau.h"
 
+#include <FL/Fl_Button.H>
+
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -183,6 +186,37 @@ TEST_F(RecalculTest, TransformationClearsTheNotesAndTheNextFitSpeaksNaturalUnits
     }
     // The standard of 1 shows 0 in the grid (ln 1) yet is no blank: all five count.
     EXPECT_NE(std::string(gui->sortie->value()).find(" of 5 standards within"), std::string::npos);
+}
+
+// Duplicates in plate order: the pair of 100 disagrees (CV 23.4 %). The Fit
+// button clicked flags both its rows; the other pairs keep black notes.
+TEST_F(RecalculTest, ClickedFitFlagsTheReplicatesThatDisagree)
+{
+    saisir(gui, {{0, 0.050}, {100, 0.8345}, {200, 1.9}, {0, 0.054}, {400, 3.6}, {100, 1.1655},
+                 {200, 2.1}, {400, 3.8}, {800, 7.0}});
+    montrer(gui->fenetre);
+    Fl_Button* fit = gui->curfitBouton;
+    envoyerSouris(gui->fenetre, FL_PUSH, fit->x() + fit->w() / 2, fit->y() + fit->h() / 2);
+    envoyerSouris(gui->fenetre, FL_RELEASE, fit->x() + fit->w() / 2, fit->y() + fit->h() / 2);
+    ASSERT_NE(gui->ajustement.get(), nullptr);
+    const char* const fin = ": replicates CV 23.4 % (over 20 %)";
+    std::vector<std::string> notes;
+    std::vector<bool> rouges;
+    for (int r = 1; r <= 9; ++r) {
+        const std::string n = note(gui, r);
+        const bool signalee = r == 2 || r == 6;
+        const bool finit = n.size() > std::strlen(fin) && n.compare(n.size() - std::strlen(fin), std::string::npos, fin) == 0;
+        EXPECT_EQ(finit, signalee) << r << ": " << n;
+        EXPECT_EQ(n.find("replicates") != std::string::npos, signalee) << r << ": " << n;
+        notes.push_back(n);
+        rouges.push_back(signalee || n.find("outside") != std::string::npos);
+    }
+    EXPECT_NE(notes[1].find("Back-calculated "), std::string::npos);
+    verifierColonne3(gui, notes, rouges);
+    const std::string sortie = gui->sortie->value();
+    EXPECT_NE(sortie.find(" standards within ±15 % (±20 % at the lowest)\n3 of 4 levels within 20 % CV\n"),
+              std::string::npos)
+        << sortie;
 }
 
 TEST(RecalculLocale, NotesAndSummaryUseTheDecimalComma)

@@ -375,6 +375,119 @@ TEST(Saisie, RaccourcisDesDeuxFenetres)
     }
 }
 
+// A plate reader's duplicates, "x⇥y1⇥y2", pasted into the standards at
+// column 1: one question, answered "Add rows" (a row per reading, one step
+// that Undo takes back whole) or "Cancel" (nothing pasted), by Ctrl+V and by
+// Edition, Paste picked with the mouse. The unknowns' grid asks nothing.
+TEST(Saisie, CollerDesRepliques)
+{
+    const std::string bloc = "0\t0.048\t0.052\n15.6\t0.101\t0.097\n31.25\t0.163\t0.171\n";
+    const char* const question =
+        "The pasted lines hold 2 readings per concentration. Add a row for each reading?";
+    const std::vector<std::pair<double, double>> rangees = {
+        {0, 0.048}, {0, 0.052}, {15.6, 0.101}, {15.6, 0.097}, {31.25, 0.163}, {31.25, 0.171}};
+    struct Cas {
+        const char* nom;
+        bool accepte;
+        bool parLeMenu;
+    };
+    const Cas cas[] = {{"Add rows, by Ctrl+V", true, false}, {"Add rows, by the menu", true, true},
+                       {"Cancel, by Ctrl+V", false, false}, {"Cancel, by the menu", false, true}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialoguesSimules dialogues;
+        dialogues.accepte = c.accepte;
+        Banc b(Fenetre::Standards);
+        Tableau* t = b.tableau;
+        t->setValeur(1, 1, 5.0);
+        t->setValeur(1, 2, 0.5);
+        presserCellule(t, 1, 1);
+        mettreDansLePressePapiers(bloc);
+        if (c.parLeMenu) choisirDansLaBarre((*b.standards)->menuBar, "Edition/Paste");
+        else jouer(b.fenetre, "{C-v}");
+        pomper(20);
+        EXPECT_EQ(dialogues.questions, std::vector<std::string>{question});
+        EXPECT_EQ(dialogues.boutons, std::vector<std::string>{"Add rows"});
+        EXPECT_TRUE(dialogues.alertes.empty());
+        if (!c.accepte) {
+            EXPECT_EQ(*t->getValeur(1, 1), 5.0);
+            EXPECT_EQ(*t->getValeur(1, 2), 0.5);
+            EXPECT_EQ(t->getValeur(2, 1), nullptr);
+            EXPECT_FALSE(actif((*b.standards)->menuBar, "Edition/Undo"));
+            continue;
+        }
+        for (std::size_t i = 0; i < rangees.size(); ++i) {
+            const int r = static_cast<int>(i) + 1;
+            ASSERT_NE(t->getValeur(r, 1), nullptr) << r;
+            ASSERT_NE(t->getValeur(r, 2), nullptr) << r;
+            EXPECT_EQ(*t->getValeur(r, 1), rangees[i].first) << r;
+            EXPECT_EQ(*t->getValeur(r, 2), rangees[i].second) << r;
+        }
+        EXPECT_EQ(t->getValeur(7, 1), nullptr);
+        // One step: a single Undo puts back the row typed before.
+        jouer(b.fenetre, "{C-z}");
+        EXPECT_EQ(*t->getValeur(1, 1), 5.0);
+        EXPECT_EQ(*t->getValeur(1, 2), 0.5);
+        for (int r = 2; r <= 6; ++r) EXPECT_EQ(t->getValeur(r, 1), nullptr) << r;
+        EXPECT_FALSE(actif((*b.standards)->menuBar, "Edition/Undo"));
+    }
+
+    // Triplicates, one with a reading short: the question counts the widest
+    // line, and each line gives the rows of the readings it holds.
+    {
+        DialoguesSimules dialogues;
+        Banc b(Fenetre::Standards);
+        presserCellule(b.tableau, 1, 1);
+        mettreDansLePressePapiers("1\t0.1\t0.2\t0.3\n2\t0.4\t0.5\n");
+        jouer(b.fenetre, "{C-v}");
+        pomper(20);
+        EXPECT_EQ(dialogues.questions, std::vector<std::string>{
+            "The pasted lines hold 3 readings per concentration. Add a row for each reading?"});
+        const double attendus[][2] = {{1, 0.1}, {1, 0.2}, {1, 0.3}, {2, 0.4}, {2, 0.5}};
+        for (int r = 1; r <= 5; ++r) {
+            ASSERT_NE(b.tableau->getValeur(r, 2), nullptr) << r;
+            EXPECT_EQ(*b.tableau->getValeur(r, 1), attendus[r - 1][0]) << r;
+            EXPECT_EQ(*b.tableau->getValeur(r, 2), attendus[r - 1][1]) << r;
+        }
+        EXPECT_EQ(b.tableau->getValeur(6, 1), nullptr);
+    }
+
+    // The grid's own rows, error column and all, pasted back are no replicates.
+    {
+        DialoguesSimules dialogues;
+        Banc b(Fenetre::Standards);
+        Tableau* t = b.tableau;
+        for (int r = 1; r <= 4; ++r) {
+            t->setValeur(r, 1, 10.0 * r);
+            t->setValeur(r, 2, 0.1 * r + 0.01 * (r % 2));
+        }
+        curfit(b.standards->gui);
+        ASSERT_NE(t->getValeur(1, 3), nullptr);
+        glisser(t, {1, 1}, {2, 3});
+        revendiquerPressePapiersMaintenant();
+        jouer(b.fenetre, "{C-c}");
+        presserCellule(t, 6, 1);
+        jouer(b.fenetre, "{C-v}");
+        pomper(20);
+        EXPECT_TRUE(dialogues.questions.empty());
+        ASSERT_NE(t->getValeur(7, 2), nullptr);
+        EXPECT_EQ(*t->getValeur(7, 1), 20.0);
+        EXPECT_EQ(*t->getValeur(7, 2), *t->getValeur(2, 2));
+    }
+
+    // The evaluation window pastes the block as before, without a question.
+    DialoguesSimules dialogues;
+    Banc b(Fenetre::Inconnus);
+    presserCellule(b.tableau, 1, 1);
+    mettreDansLePressePapiers(bloc);
+    jouer(b.fenetre, "{C-v}");
+    pomper(20);
+    EXPECT_TRUE(dialogues.questions.empty());
+    ASSERT_NE(b.tableau->getValeur(3, 1), nullptr);
+    EXPECT_EQ(*b.tableau->getValeur(3, 1), 31.25);
+    EXPECT_EQ(b.tableau->getValeur(4, 1), nullptr);
+}
+
 // Each kind of change, undone one by one back to the start and redone to the
 // end, leaves the grid, the transformation and its title as they were at
 // every step; a new change then drops what could be redone.

@@ -318,8 +318,9 @@ TEST(Sequences, CeQueLaSequenceLaisse)
         {"A pasted 3.14159 over the 3.14159265 shown so", S, "@7,1;3.14159265{Enter}`3.14159`@7,1;{C-v}", R,
          {{7, 1, "3.14159"}}, false, true, {{7, 1, 3.14159}}, {}, {}, {"3.14159,,"}, {"3.14159265"}},
         // Pastes fill the columns that take values only.
-        {"Three pasted columns: the third left out", S, "`5\t0.3\t0.7\n`@7,1;{C-v}", R, {{7, 2, "0.3"}, {7, 3, ""}},
-         false, true, {{7, 1, 5.0}, {7, 2, 0.3}, {7, 3, std::nullopt}}, {}, {"0.7"}, {"5,0.3,"}, {"0.7"},
+        {"A third pasted column of notes: left out", S, "`5\t0.3\twell A1\n`@7,1;{C-v}", R,
+         {{7, 2, "0.3"}, {7, 3, ""}}, false, true, {{7, 1, 5.0}, {7, 2, 0.3}, {7, 3, std::nullopt}}, {}, {"A1"},
+         {"5,0.3,"}, {"A1"},
          {"1 pasted fields fell outside the columns that take values and were left out."}},
         {"A reading and its factor pasted into the unknowns", I, "`0.5\t10\n`@1,1;{C-v}", R,
          {{1, 1, "0.5"}, {1, 3, "10"}}, false, true, {{1, 1, 0.5}, {1, 3, 10.0}}, {"Unknowns", "10"}, {}, {},
