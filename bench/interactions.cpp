@@ -169,6 +169,11 @@ void installerDialogues()
 {
     fonctionAlerte = [](const char* message) { alertes.push_back(message); };
     fonctionChoixFichier = [](const DemandeFichier&) { return cheminChoisi; };
+    // A question no benchmark expects is counted as an alert and declined.
+    fonctionConfirmation = [](const std::string& question, const char*) {
+        alertes.push_back(question);
+        return false;
+    };
 }
 
 // A fresh folder for the files, removed with its content.
@@ -260,11 +265,10 @@ void redrawFenetreVide(benchmark::State& state)
 void collerGrille(benchmark::State& state)
 {
     std::string texte;
-    for (int r = 1; r <= LIGNES_MAX; ++r) {
-        texte += nombre(concentration(r)) + '\t' + nombre(lecture(r));
-        for (int c = 3; c <= 5; ++c) texte += '\t' + nombre(r * 10 + c);
-        texte += '\n';
-    }
+    // A plate reader's export: the readings, then the well and two notes,
+    // which no column takes.
+    for (int r = 1; r <= LIGNES_MAX; ++r)
+        texte += nombre(concentration(r)) + '\t' + nombre(lecture(r)) + "\tA" + std::to_string(r) + "\tok\tok\n";
     // Another program would own the clipboard; here the benchmark does, and
     // the toolkit hands the text over without a round trip to the server.
     fl_event_time = 0;
