@@ -6,6 +6,7 @@
 #include "figures.h"
 #include "graphe.h"
 #include "plateforme.h"
+#include "recalculs.h"
 #include "tableau.h"
 
 #include <FL/filename.H>
@@ -148,15 +149,19 @@ void noterStandards(Tableau* t, const Ajustement& a)
 
 StdGui::StdGui()
 {
-    fenetre = new Fl_Double_Window(800, 720, " Standard curve");
-    BarreMenu* barre = new BarreMenu(0, 0, 800, 30);
+    // The plot's column starts right of the standards and their figures.
+    const int droite = 405 + LARGEUR_RECALCULS;
+    fenetre = new Fl_Double_Window(droite + 395, 720, " Standard curve");
+    BarreMenu* barre = new BarreMenu(0, 0, droite + 395, 30);
     menuBar = barre;
 
-    groupeTableau = new Fl_Group(0, 30, 405, 690);
+    groupeTableau = new Fl_Group(0, 30, droite, 690);
     tableau = new Tableau(2, 32, 402, 496);
     tableau->accepterRepliques(true);
-    groupeSortie = new Fl_Group(2, 534, 402, 180);
-    sortie = new Fl_Multiline_Output(2, 534, 402, 180);
+    recalculs = new Recalculs(405, 32, LARGEUR_RECALCULS - 2, 496, tableau);
+    tableau->suivreDefilement(recalculs);
+    groupeSortie = new Fl_Group(2, 534, droite - 4, 180);
+    sortie = new Fl_Multiline_Output(2, 534, droite - 4, 180);
     sortie->box(FL_FLAT_BOX);
     // The acceptance rule's line is wider than the area: it wraps on screen
     // and is still copied as one line.
@@ -165,15 +170,15 @@ StdGui::StdGui()
     groupeTableau->resizable(tableau);
     groupeTableau->end();
 
-    groupeGraphe = new Fl_Group(405, 30, 395, 690);
-    graphe = new Graphe(405, 30, 395, 500);
+    groupeGraphe = new Fl_Group(droite, 30, 395, 690);
+    graphe = new Graphe(droite, 30, 395, 500);
     graphe->callback(grapheCb, this);
-    groupeBoutons = new Fl_Group(405, 535, 395, 180);
-    evaluateBouton = new Fl_Button(425, 630, 150, 35, "Evaluate unknown");
+    groupeBoutons = new Fl_Group(droite, 535, 395, 180);
+    evaluateBouton = new Fl_Button(droite + 20, 630, 150, 35, "Evaluate unknown");
     evaluateBouton->callback([](Fl_Widget* w, void* d) { evaluateBoutonCallback(static_cast<Fl_Button*>(w), d); }, this);
-    curfitBouton = new Fl_Button(425, 545, 150, 35, "Fit");
+    curfitBouton = new Fl_Button(droite + 20, 545, 150, 35, "Fit");
     curfitBouton->callback([](Fl_Widget* w, void* d) { curfitBoutonCallback(static_cast<Fl_Button*>(w), d); }, this);
-    degreeSpinner = new Fl_Spinner(425, 590, 60, 25, "Degree of polynomial");
+    degreeSpinner = new Fl_Spinner(droite + 20, 590, 60, 25, "Degree of polynomial");
     degreeSpinner->maximum(5.0);
     degreeSpinner->when(FL_WHEN_CHANGED);
     degreeSpinner->align(FL_ALIGN_RIGHT);
@@ -242,6 +247,8 @@ void StdGui::updateFittingCurbe()
     graphe->coefficients = polynome ? &ajustement->coefficients : nullptr;
     graphe->ajustement = ajustement.get();
     graphe->redraw();
+    recalculs->ajustement = ajustement.get();
+    recalculs->redraw();
 }
 
 void effacerFit(StdGui* gui)

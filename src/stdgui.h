@@ -24,12 +24,15 @@
 class DataGui;
 class DefAxes;
 class Graphe;
+class Recalculs;
 class Tableau;
 class Vecteur;
 
 // The smallest window at which the controls, the output area and the plot,
 // with its marks' labels and its axis titles, are all shown whole.
-constexpr int LARGEUR_MINIMALE = 700;
+// The standards' back-calculated figures take this much beside the grid.
+constexpr int LARGEUR_RECALCULS = 148;
+constexpr int LARGEUR_MINIMALE = 700 + LARGEUR_RECALCULS;
 constexpr int HAUTEUR_MINIMALE = 570;
 
 // Plain holder of the window's widgets and of the state its handlers share.
@@ -42,6 +45,7 @@ public:
     Fl_Group* groupeSortie;
     Graphe* graphe;
     Tableau* tableau;
+    Recalculs* recalculs;           // beside the grid: each standard back-calculated
     Fl_Button* evaluateBouton;
     Fl_Button* curfitBouton;
     Fl_Spinner* degreeSpinner;
