@@ -218,6 +218,8 @@ StdGui::StdGui()
     montrerEtatEvaluation(this);
 }
 
+StdGui::~StdGui() = default;
+
 void mettreAJourTitre(StdGui* gui)
 {
     gui->fenetre->copy_label(titreFenetre(gui->fichier, gui->modifie, " Standard curve").c_str());
@@ -290,6 +292,7 @@ void curfit(StdGui* gui)
         return;
     }
     gui->ajustement = std::make_unique<Ajustement>(std::move(fait));
+    ++gui->numeroAjustement;
     const Ajustement& a = *gui->ajustement;
     gui->sortie->value(texteFit(a).c_str());
     gui->graphe->suivreStandards();
@@ -330,24 +333,46 @@ void degreeSpinnerCallback(Fl_Spinner* s, void* data)
     if (gui->ajustement) curfit(gui);
 }
 
+namespace {
+
+// The unknowns stay from one opening to the next; a window laid out for
+// another transformation hands them over to one laid out for the fit's.
+DataGui* fenetreEvaluation(StdGui* gui)
+{
+    const int kind = gui->ajustement->transformation;
+    if (gui->inconnus && gui->inconnus->transformation == kind) return gui->inconnus.get();
+    auto nouvelle = std::make_unique<DataGui>();
+    nouvelle->setTransformation(kind);
+    nouvelle->standards = gui;
+    if (gui->inconnus) reprendreInconnus(*gui->inconnus, *nouvelle);
+    gui->inconnus = std::move(nouvelle);
+    return gui->inconnus.get();
+}
+
+} // namespace
+
 // While the window is open it computes with the fit as it was shown: the
 // grid takes no late paste, and the fit is neither replaced nor freed.
 void evaluateBoutonCallback(Fl_Button*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
     if (!gui->tableau->pretPourCommande() || !gui->ajustement) return;
-    DataGui* evaluation = new DataGui();
-    evaluation->setTransformation(gui->ajustement->transformation);
+    DataGui* evaluation = fenetreEvaluation(gui);
+    const bool refait = evaluation->numeroAjustement != 0
+                        && evaluation->numeroAjustement != gui->numeroAjustement;
     evaluation->ajustement = gui->ajustement.get();
-    evaluation->standards = gui;
+    evaluation->numeroAjustement = gui->numeroAjustement;
+    evaluation->calculation();
     gui->evaluation = evaluation;
     gui->tableau->bloquerCollage(true);
     evaluation->fenetre->set_modal();
     evaluation->fenetre->show();
+    if (refait && contientInconnus(evaluation))
+        alerte("The fit changed since these unknowns were computed: they now use the current fit.");
     while (evaluation->fenetre->shown()) Fl::wait();
     gui->tableau->bloquerCollage(false);
     gui->evaluation = nullptr;
-    delete evaluation;
+    evaluation->ajustement = nullptr;
 }
 
 // The system clipboard, not the X selection: the grid takes the text as a paste event.
@@ -388,7 +413,10 @@ void fermerStandardCb(Fl_Widget*, void* data)
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
     StdGui* gui = static_cast<StdGui*>(data);
     // What is being typed is a change too.
-    if (gui->tableau->pretPourCommande() && peutAbandonnerStandards(gui)) gui->fenetre->hide();
+    if (!gui->tableau->pretPourCommande() || !peutAbandonnerStandards(gui)) return;
+    // The unknowns kept in the evaluation window end with the program.
+    if (gui->inconnus && !peutAbandonnerInconnus(gui->inconnus.get())) return;
+    gui->fenetre->hide();
 }
 
 bool peutAbandonnerStandards(StdGui* gui)

@@ -69,12 +69,17 @@ public:
     // where the cell still holds that value.
     std::map<int, std::pair<double, double>> naturelles;
     DataGui* evaluation;            // the open evaluation window, which borrows the fit
+    // The evaluation window once opened, kept hidden between openings with
+    // its unknowns for the whole run.
+    std::unique_ptr<DataGui> inconnus;
+    int numeroAjustement = 0;       // counts the fits made: tells a refit from the fit kept
     // The grid holds changes the user made since the last read or save; the
     // program's own writes (the error column) are none.
     bool modifie = false;
     std::string fichier;            // the file last read or saved; empty before any
 
     StdGui();
+    ~StdGui();
     void updateFittingCurbe();      // hands the current fit to the plot
 };
 
@@ -115,7 +120,7 @@ void toutSelectionnerStandardCb(Fl_Widget* w, void* data);
 void annulerStandardCb(Fl_Widget* w, void* data);
 void refaireStandardCb(Fl_Widget* w, void* data);
 // The window's close: the window manager's close button ends the program,
-// once unsaved standards are saved or given up; Escape does not.
+// once unsaved standards and unknowns are saved or given up; Escape does not.
 void fermerStandardCb(Fl_Widget* w, void* data);
 // Before the standards shown are replaced or closed: true when nothing
 // unsaved would be lost, or the user saved it or chose to discard it.
