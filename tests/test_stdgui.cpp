@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <iterator>
 #include <string>
@@ -669,10 +670,38 @@ TEST_F(StdGuiTest, BackCalculatedStandardsStandBesideTheirRows)
         for (int x = g->recalculs->x(); x < g->recalculs->x() + g->recalculs->w(); ++x)
             ASSERT_EQ(apres.at(x, y - pas), avant.at(x, y)) << x << "," << y;
 
-    // A standard changed: the fit goes, and its figures with it.
-    taperStandard(g, 2, 2, "0.55");
-    EXPECT_EQ(g->ajustement, nullptr);
-    for (int r = 1; r <= 8; ++r) EXPECT_EQ(g->recalculs->texte(r, 1), "") << r;
+    // Every way the fit comes or goes, the figures follow it.
+    const auto montreLesNotes = [g] {
+        for (int r = 1; r <= 8; ++r) {
+            const auto attendu = figuresDeLaNote(noteCellule(g->tableau->trouverCellule(r, 3)));
+            EXPECT_EQ(g->recalculs->texte(r, 1), attendu.first) << "row " << r;
+            EXPECT_EQ(g->recalculs->texte(r, 2), attendu.second) << "row " << r;
+        }
+    };
+    Fl_Spinner* s = g->degreeSpinner;
+    const struct {
+        const char* nom;
+        std::function<void()> faire;
+        bool fit;
+    } voies[] = {
+        {"a standard retyped", [g] { taperStandard(g, 2, 2, "0.55"); }, false},
+        {"Fit clicked", [g] { cliquerSur(g->fenetre, g->curfitBouton); }, true},
+        {"Ctrl+Z", [g] { jouer(g->fenetre, "{C-z}"); }, false},
+        {"Fit clicked again", [g] { cliquerSur(g->fenetre, g->curfitBouton); }, true},
+        {"the degree's up arrow", [g, s] {
+             envoyerSouris(g->fenetre, FL_PUSH, s->x() + s->w() - s->h() / 4 - 1, s->y() + s->h() / 4);
+             envoyerSouris(g->fenetre, FL_RELEASE, s->x() + s->w() - s->h() / 4 - 1, s->y() + s->h() / 4);
+         }, true},
+        {"Edition, Redo", [g] { choisirDansLaBarre(g->menuBar, "Edition/Redo"); }, false},
+    };
+    for (const auto& v : voies) {
+        SCOPED_TRACE(v.nom);
+        v.faire();
+        ASSERT_EQ(g->ajustement != nullptr, v.fit);
+        if (v.fit) montreLesNotes();
+        else for (int r = 1; r <= 8; ++r) EXPECT_EQ(g->recalculs->texte(r, 1), "") << r;
+    }
+    EXPECT_EQ(g->degre, 2);
 }
 
 TEST_F(StdGuiTest, ExactFitStoresTrueZeros)
