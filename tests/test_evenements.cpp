@@ -774,6 +774,17 @@ TEST(InconnusGardes, DUneOuvertureALAutreAvecLeFitDuMoment)
     EXPECT_EQ(vu, (std::vector<double>{0.5, y, std::exp(y), 4, 4 * std::exp(y)}));
     EXPECT_EQ(dialogues.alertes.size(), 2u);
 
+    // Emptied by the user, they stay empty; a refit then has nothing to tell.
+    ASSERT_TRUE(evaluer(gui, [](DataGui* d) {
+        presser(d->fenetre, dansCellule(d->tableau, 2, 1));
+        jouer(d->fenetre, "{C-a}{Del}");
+    }));
+    taperDans(gui->fenetre, gui->tableau, 5, 2, "2.3\r");
+    presser(gui->fenetre, {fit->x() + fit->w() / 2, fit->y() + fit->h() / 2});
+    ASSERT_TRUE(evaluer(gui, lire));
+    for (double v : vu) EXPECT_TRUE(std::isnan(v)) << v;
+    EXPECT_EQ(dialogues.alertes.size(), 2u);
+
     // Quitting: the standards are given up, the unknowns kept by Cancel.
     dialogues.reponses = {ReponseAbandon::Abandonner, ReponseAbandon::Annuler};
     Fl::e_number = FL_CLOSE;
