@@ -244,8 +244,8 @@ void marquerModifie(DataGui* d, bool modifie)
 void closeDataGui(Fl_Widget*, void* data)
 {
     DataGui* d = static_cast<DataGui*>(data);
-    // What is being typed is a change too.
-    if (d->tableau->pretPourCommande() && peutAbandonnerInconnus(d)) d->fenetre->hide();
+    // What is being typed is kept too, or a refused text mended first.
+    if (d->tableau->pretPourCommande()) d->fenetre->hide();
 }
 
 bool peutAbandonnerInconnus(DataGui* d)
@@ -315,6 +315,31 @@ int colonneTraduite(int colonne, int kindFichier, int kindGrille)
 }
 
 } // namespace
+
+void reprendreInconnus(DataGui& de, DataGui& vers)
+{
+    const int facteurDe = colonneFacteur(de.transformation);
+    const int facteurVers = colonneFacteur(vers.transformation);
+    const int lignes = de.tableau->getNbLigne();
+    if (lignes > vers.tableau->getNbLigne()) vers.tableau->addLigne(lignes - vers.tableau->getNbLigne());
+    for (int r = 1; r <= lignes; ++r) {
+        if (const double* lu = de.tableau->getValeur(r, 1)) vers.tableau->setValeur(r, 1, *lu);
+        const double* f = facteurDe != 0 ? de.tableau->getValeur(r, facteurDe) : nullptr;
+        if (f && facteurVers != 0) vers.tableau->setValeur(r, facteurVers, *f);
+    }
+    vers.fichier = de.fichier;
+    vers.modifie = de.modifie;
+    vers.numeroAjustement = de.numeroAjustement;
+    mettreAJourTitre(&vers);
+}
+
+bool contientInconnus(DataGui* d)
+{
+    const int facteur = colonneFacteur(d->transformation);
+    for (int r = 1; r <= d->tableau->getNbLigne(); ++r)
+        if (d->tableau->getValeur(r, 1) || (facteur != 0 && d->tableau->getValeur(r, facteur))) return true;
+    return false;
+}
 
 LectureData lireFichierData(const std::string& chemin, Tableau* t, int kindGrille)
 {

@@ -38,6 +38,8 @@ public:
     // The window that lent the fit: its plot, standards and fit head the
     // reports and exports of this one.
     StdGui* standards = nullptr;
+    // Which of that window's fits the results were last computed with; 0 before any.
+    int numeroAjustement = 0;
 
     DataGui();
     ~DataGui();
@@ -61,9 +63,15 @@ void marquerModifie(DataGui* d, bool modifie);
 
 // Every change of the unknowns, once: the window is changed, every row recomputed.
 void dataTableCb(Fl_Widget* w, void* data);
-// The window's close button, File, Close and Escape: the window hides once
-// unsaved unknowns are saved or given up.
+// The window's close button, File, Close and Escape: the window hides with
+// its unknowns, which the next opening shows again; nothing is lost, so
+// nothing is asked.
 void closeDataGui(Fl_Widget* w, void* data);
+// The user's unknowns (read values and factors), file and unsaved state,
+// taken over by a window laid out for another transformation.
+void reprendreInconnus(DataGui& de, DataGui& vers);
+// Some read value or factor is in the grid.
+bool contientInconnus(DataGui* d);
 // True when nothing unsaved would be lost, or the user saved it or chose to
 // discard it.
 bool peutAbandonnerInconnus(DataGui* d);

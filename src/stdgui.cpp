@@ -6,6 +6,7 @@
 #include "figures.h"
 #include "graphe.h"
 #include "plateforme.h"
+#include "recalculs.h"
 #include "tableau.h"
 
 #include <FL/filename.H>
@@ -148,15 +149,19 @@ void noterStandards(Tableau* t, const Ajustement& a)
 
 StdGui::StdGui()
 {
-    fenetre = new Fl_Double_Window(800, 720, " Standard curve");
-    BarreMenu* barre = new BarreMenu(0, 0, 800, 30);
+    // The plot's column starts right of the standards and their figures.
+    const int droite = 405 + LARGEUR_RECALCULS;
+    fenetre = new Fl_Double_Window(droite + 395, 720, " Standard curve");
+    BarreMenu* barre = new BarreMenu(0, 0, droite + 395, 30);
     menuBar = barre;
 
-    groupeTableau = new Fl_Group(0, 30, 405, 690);
+    groupeTableau = new Fl_Group(0, 30, droite, 690);
     tableau = new Tableau(2, 32, 402, 496);
     tableau->accepterRepliques(true);
-    groupeSortie = new Fl_Group(2, 534, 402, 180);
-    sortie = new Fl_Multiline_Output(2, 534, 402, 180);
+    recalculs = new Recalculs(405, 32, LARGEUR_RECALCULS - 2, 496, tableau);
+    tableau->suivreDefilement(recalculs);
+    groupeSortie = new Fl_Group(2, 534, droite - 4, 180);
+    sortie = new Fl_Multiline_Output(2, 534, droite - 4, 180);
     sortie->box(FL_FLAT_BOX);
     // The acceptance rule's line is wider than the area: it wraps on screen
     // and is still copied as one line.
@@ -165,15 +170,15 @@ StdGui::StdGui()
     groupeTableau->resizable(tableau);
     groupeTableau->end();
 
-    groupeGraphe = new Fl_Group(405, 30, 395, 690);
-    graphe = new Graphe(405, 30, 395, 500);
+    groupeGraphe = new Fl_Group(droite, 30, 395, 690);
+    graphe = new Graphe(droite, 30, 395, 500);
     graphe->callback(grapheCb, this);
-    groupeBoutons = new Fl_Group(405, 535, 395, 180);
-    evaluateBouton = new Fl_Button(425, 630, 150, 35, "Evaluate unknown");
+    groupeBoutons = new Fl_Group(droite, 535, 395, 180);
+    evaluateBouton = new Fl_Button(droite + 20, 630, 150, 35, "Evaluate unknown");
     evaluateBouton->callback([](Fl_Widget* w, void* d) { evaluateBoutonCallback(static_cast<Fl_Button*>(w), d); }, this);
-    curfitBouton = new Fl_Button(425, 545, 150, 35, "Fit");
+    curfitBouton = new Fl_Button(droite + 20, 545, 150, 35, "Fit");
     curfitBouton->callback([](Fl_Widget* w, void* d) { curfitBoutonCallback(static_cast<Fl_Button*>(w), d); }, this);
-    degreeSpinner = new Fl_Spinner(425, 590, 60, 25, "Degree of polynomial");
+    degreeSpinner = new Fl_Spinner(droite + 20, 590, 60, 25, "Degree of polynomial");
     degreeSpinner->maximum(5.0);
     degreeSpinner->when(FL_WHEN_CHANGED);
     degreeSpinner->align(FL_ALIGN_RIGHT);
@@ -213,6 +218,8 @@ StdGui::StdGui()
     montrerEtatEvaluation(this);
 }
 
+StdGui::~StdGui() = default;
+
 void mettreAJourTitre(StdGui* gui)
 {
     gui->fenetre->copy_label(titreFenetre(gui->fichier, gui->modifie, " Standard curve").c_str());
@@ -242,6 +249,8 @@ void StdGui::updateFittingCurbe()
     graphe->coefficients = polynome ? &ajustement->coefficients : nullptr;
     graphe->ajustement = ajustement.get();
     graphe->redraw();
+    recalculs->ajustement = ajustement.get();
+    recalculs->redraw();
 }
 
 void effacerFit(StdGui* gui)
@@ -283,6 +292,7 @@ void curfit(StdGui* gui)
         return;
     }
     gui->ajustement = std::make_unique<Ajustement>(std::move(fait));
+    ++gui->numeroAjustement;
     const Ajustement& a = *gui->ajustement;
     gui->sortie->value(texteFit(a).c_str());
     gui->graphe->suivreStandards();
@@ -323,24 +333,46 @@ void degreeSpinnerCallback(Fl_Spinner* s, void* data)
     if (gui->ajustement) curfit(gui);
 }
 
+namespace {
+
+// The unknowns stay from one opening to the next; a window laid out for
+// another transformation hands them over to one laid out for the fit's.
+DataGui* fenetreEvaluation(StdGui* gui)
+{
+    const int kind = gui->ajustement->transformation;
+    if (gui->inconnus && gui->inconnus->transformation == kind) return gui->inconnus.get();
+    auto nouvelle = std::make_unique<DataGui>();
+    nouvelle->setTransformation(kind);
+    nouvelle->standards = gui;
+    if (gui->inconnus) reprendreInconnus(*gui->inconnus, *nouvelle);
+    gui->inconnus = std::move(nouvelle);
+    return gui->inconnus.get();
+}
+
+} // namespace
+
 // While the window is open it computes with the fit as it was shown: the
 // grid takes no late paste, and the fit is neither replaced nor freed.
 void evaluateBoutonCallback(Fl_Button*, void* data)
 {
     StdGui* gui = static_cast<StdGui*>(data);
     if (!gui->tableau->pretPourCommande() || !gui->ajustement) return;
-    DataGui* evaluation = new DataGui();
-    evaluation->setTransformation(gui->ajustement->transformation);
+    DataGui* evaluation = fenetreEvaluation(gui);
+    const bool refait = evaluation->numeroAjustement != 0
+                        && evaluation->numeroAjustement != gui->numeroAjustement;
     evaluation->ajustement = gui->ajustement.get();
-    evaluation->standards = gui;
+    evaluation->numeroAjustement = gui->numeroAjustement;
+    evaluation->calculation();
     gui->evaluation = evaluation;
     gui->tableau->bloquerCollage(true);
     evaluation->fenetre->set_modal();
     evaluation->fenetre->show();
+    if (refait && contientInconnus(evaluation))
+        alerte("The fit changed since these unknowns were computed: they now use the current fit.");
     while (evaluation->fenetre->shown()) Fl::wait();
     gui->tableau->bloquerCollage(false);
     gui->evaluation = nullptr;
-    delete evaluation;
+    evaluation->ajustement = nullptr;
 }
 
 // The system clipboard, not the X selection: the grid takes the text as a paste event.
@@ -381,7 +413,10 @@ void fermerStandardCb(Fl_Widget*, void* data)
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
     StdGui* gui = static_cast<StdGui*>(data);
     // What is being typed is a change too.
-    if (gui->tableau->pretPourCommande() && peutAbandonnerStandards(gui)) gui->fenetre->hide();
+    if (!gui->tableau->pretPourCommande() || !peutAbandonnerStandards(gui)) return;
+    // The unknowns kept in the evaluation window end with the program.
+    if (gui->inconnus && !peutAbandonnerInconnus(gui->inconnus.get())) return;
+    gui->fenetre->hide();
 }
 
 bool peutAbandonnerStandards(StdGui* gui)

@@ -24,12 +24,15 @@
 class DataGui;
 class DefAxes;
 class Graphe;
+class Recalculs;
 class Tableau;
 class Vecteur;
 
 // The smallest window at which the controls, the output area and the plot,
 // with its marks' labels and its axis titles, are all shown whole.
-constexpr int LARGEUR_MINIMALE = 700;
+// The standards' back-calculated figures take this much beside the grid.
+constexpr int LARGEUR_RECALCULS = 148;
+constexpr int LARGEUR_MINIMALE = 700 + LARGEUR_RECALCULS;
 constexpr int HAUTEUR_MINIMALE = 570;
 
 // Plain holder of the window's widgets and of the state its handlers share.
@@ -42,6 +45,7 @@ public:
     Fl_Group* groupeSortie;
     Graphe* graphe;
     Tableau* tableau;
+    Recalculs* recalculs;           // beside the grid: each standard back-calculated
     Fl_Button* evaluateBouton;
     Fl_Button* curfitBouton;
     Fl_Spinner* degreeSpinner;
@@ -65,12 +69,17 @@ public:
     // where the cell still holds that value.
     std::map<int, std::pair<double, double>> naturelles;
     DataGui* evaluation;            // the open evaluation window, which borrows the fit
+    // The evaluation window once opened, kept hidden between openings with
+    // its unknowns for the whole run.
+    std::unique_ptr<DataGui> inconnus;
+    int numeroAjustement = 0;       // counts the fits made: tells a refit from the fit kept
     // The grid holds changes the user made since the last read or save; the
     // program's own writes (the error column) are none.
     bool modifie = false;
     std::string fichier;            // the file last read or saved; empty before any
 
     StdGui();
+    ~StdGui();
     void updateFittingCurbe();      // hands the current fit to the plot
 };
 
@@ -111,7 +120,7 @@ void toutSelectionnerStandardCb(Fl_Widget* w, void* data);
 void annulerStandardCb(Fl_Widget* w, void* data);
 void refaireStandardCb(Fl_Widget* w, void* data);
 // The window's close: the window manager's close button ends the program,
-// once unsaved standards are saved or given up; Escape does not.
+// once unsaved standards and unknowns are saved or given up; Escape does not.
 void fermerStandardCb(Fl_Widget* w, void* data);
 // Before the standards shown are replaced or closed: true when nothing
 // unsaved would be lost, or the user saved it or chose to discard it.

@@ -734,7 +734,13 @@ void Tableau::scrollVertical(int position)
         c->resize(c->x(), c->y() - d, c->w(), c->h());
     }
     redraw();
+    if (suiveur) suiveur->redraw();
     positionScroll = position;
+}
+
+void Tableau::suivreDefilement(Fl_Widget* w)
+{
+    suiveur = w;
 }
 
 void Tableau::vScrollbarCb(Fl_Scrollbar* barre, void* grille)

@@ -260,8 +260,12 @@ public:
     // per reading once the user agrees.
     void accepterRepliques(bool oui);
 
+    // A widget drawn row for row beside the grid: redrawn when the rows scroll.
+    void suivreDefilement(Fl_Widget* w);
+
 private:
     bool collageBloque;
+    Fl_Widget* suiveur = nullptr;
     bool repliques = false;
     // What this grid last copied: its own rows pasted back are no replicates.
     std::string copieDuTableau;

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr unsigned NOIR = 0x000000;
+// The plot's left edge in the window.
+constexpr int GAUCHE_GRAPHE = 405 + LARGEUR_RECALCULS;
 
 // The standards grid of the window: rows 31 pixels apart, data columns 109
 // apart, row numbers 50 wide, from (2, 32).
@@ -82,18 +84,18 @@ int pixelAttendu(double v, Axe a, int debut, int fin)
 }
 
 // Every complete row of the grid shows as its black 4 x 4 square where the
-// expected axes put it, inside the plot (405, 30, 395 x 500).
+// expected axes put it, inside the plot (GAUCHE_GRAPHE, 30, 395 x 500).
 void verifierStandardsVisibles(StdGui* gui, Axe x, Axe y)
 {
-    const Pixels p(gui->graphe, 800, 700);
+    const Pixels p(gui->graphe, gui->fenetre->w(), gui->fenetre->h());
     int vus = 0;
     for (int r = 1; r <= gui->tableau->getNbLigne(); ++r) {
         const double* c = gui->tableau->getValeur(r, 1);
         const double* l = gui->tableau->getValeur(r, 2);
         if (!c || !l || !std::isfinite(*c) || !std::isfinite(*l)) continue;
-        const int px = pixelAttendu(*c, x, 484, 760), py = pixelAttendu(*l, y, 455, 105);
+        const int px = pixelAttendu(*c, x, GAUCHE_GRAPHE + 79, GAUCHE_GRAPHE + 355), py = pixelAttendu(*l, y, 455, 105);
         SCOPED_TRACE("row " + std::to_string(r) + " at " + std::to_string(px) + "," + std::to_string(py));
-        ASSERT_TRUE(px > 405 && px + 3 < 799 && py > 30 && py + 3 < 529) << "outside the plot";
+        ASSERT_TRUE(px > GAUCHE_GRAPHE && px + 3 < GAUCHE_GRAPHE + 394 && py > 30 && py + 3 < 529) << "outside the plot";
         for (int dy = 0; dy < 4; ++dy)
             for (int dx = 0; dx < 4; ++dx) EXPECT_EQ(p.at(px + dx, py + dy), NOIR);
         ++vus;
@@ -186,11 +188,11 @@ TEST_F(AxesSuivent, TypedOrPastedStandardsAreAllShown)
         verifierStandardsVisibles(gui, xElisa, yElisa);
 
         // Labelled X ticks at 0, 200, ... 1200; the marks keep their number.
-        const Pixels p(gui->graphe, 800, 700);
+        const Pixels p(gui->graphe, gui->fenetre->w(), gui->fenetre->h());
         std::vector<int> ticks;
-        for (int x = 406; x < 799; ++x)
-            if (p.at(x, 462) == NOIR) ticks.push_back(x);
-        EXPECT_EQ(ticks, (std::vector<int>{484, 530, 576, 622, 668, 714, 760}));
+        for (int x = GAUCHE_GRAPHE + 1; x < GAUCHE_GRAPHE + 394; ++x)
+            if (p.at(x, 462) == NOIR) ticks.push_back(x - GAUCHE_GRAPHE);
+        EXPECT_EQ(ticks, (std::vector<int>{79, 125, 171, 217, 263, 309, 355}));
         EXPECT_EQ(gui->graphe->getAxeXValeurs()->nbMarques, 3);
         EXPECT_EQ(gui->graphe->getAxeYValeurs()->nbMarques, 1);
 
@@ -268,9 +270,9 @@ TEST_F(AxesSuivent, AFitAndEmptiedCellsBringTheAxesAlong)
     ASSERT_NE(gui->ajustement.get(), nullptr);
     verifierAxes(gui, {0, 1200, 200}, {0, 3, 0.5});
     verifierStandardsVisibles(gui, {0, 1200, 200}, {0, 3, 0.5});
-    const Pixels avecCourbe(gui->graphe, 800, 700);
+    const Pixels avecCourbe(gui->graphe, gui->fenetre->w(), gui->fenetre->h());
     gui->graphe->coefficients = nullptr;
-    const Pixels sansCourbe(gui->graphe, 800, 700);
+    const Pixels sansCourbe(gui->graphe, gui->fenetre->w(), gui->fenetre->h());
     gui->graphe->coefficients = &gui->ajustement->coefficients;
     int points = 0;
     for (size_t i = 0; i < avecCourbe.donnees.size(); i += 3)

@@ -344,56 +344,36 @@ TEST(Modifications, LaQuestionAvantDePerdreLesStandards)
     EXPECT_TRUE(dialogues.questions.empty());
 }
 
-// The evaluation window asks the same before it closes, whichever way: its
+// Closing the evaluation window loses nothing: its unknowns stay with it for
+// the next opening, so it closes without a question, whichever way: its
 // close button, File, Close, or Escape outside a cell being typed into.
-TEST(Modifications, LaQuestionAvantDePerdreLesInconnus)
+TEST(Modifications, FermerLEvaluationGardeLesInconnusSansQuestion)
 {
-    DossierTemporaire dossier;
-    const std::string question = "The unknowns were changed and not saved.";
     struct Fermeture {
         const char* nom;
         std::function<void(DataGui*)> fermer;
     };
     const Fermeture fermetures[] = {
         {"close button", [](DataGui* d) { fermerParLeBouton(d->fenetre); }},
-        {"File, Close", [](DataGui* d) { closeDataGui(d->menuBar, d); }},
+        {"File, Close", [](DataGui* d) { choisirDansLaBarre(d->menuBar, "File/Close"); }},
         {"Escape", [](DataGui* d) { envoyerToucheFenetre(d->fenetre, FL_Escape, "\033"); }},
     };
-    struct Cas {
-        ReponseAbandon reponse;
-        std::string chemin;
-        bool ferme;
-    };
-    const Cas cas[] = {
-        {ReponseAbandon::Annuler, "", false},
-        {ReponseAbandon::Abandonner, "", true},
-        {ReponseAbandon::Enregistrer, "", false},
-        {ReponseAbandon::Enregistrer, dossier / "inconnus.dat", true},
-    };
     for (const Fermeture& f : fermetures) {
-        for (const Cas& k : cas) {
-            SCOPED_TRACE(std::string(f.nom) + ", answer " + std::to_string(static_cast<int>(k.reponse)));
-            DialoguesSimules dialogues;
-            EvaluationOuverte e(0, {1, 2});
-            DataGui* d = e.d.get();
-            taperUnInconnu(d);
-            ASSERT_TRUE(d->modifie);
-            // Off the cell typed into, where Escape would take the typing back.
-            cliquerCellule(d->fenetre, d->tableau, 2, 1);
-            dialogues.reponses.push_back(k.reponse);
-            dialogues.chemins.push_back(k.chemin);
-            f.fermer(d);
-            pomper();
-            EXPECT_EQ(dialogues.questions, std::vector<std::string>{question});
-            EXPECT_EQ(d->fenetre->shown() == 0, k.ferme);
-            if (!k.chemin.empty()) {
-                EvaluationOuverte relu(0, {1, 2});
-                ASSERT_EQ(lireFichierData(k.chemin, relu.d->tableau, 0).statut, Lecture::Lue);
-                EXPECT_EQ(*relu.d->tableau->getValeur(1, 1), 3);
-                EXPECT_FALSE(d->modifie);
-                std::remove(k.chemin.c_str());
-            }
-        }
+        SCOPED_TRACE(f.nom);
+        DialoguesSimules dialogues;
+        EvaluationOuverte e(0, {1, 2});
+        DataGui* d = e.d.get();
+        taperUnInconnu(d);
+        ASSERT_TRUE(d->modifie);
+        // Off the cell typed into, where Escape would take the typing back.
+        cliquerCellule(d->fenetre, d->tableau, 2, 1);
+        f.fermer(d);
+        pomper();
+        EXPECT_FALSE(d->fenetre->shown());
+        EXPECT_TRUE(dialogues.questions.empty());
+        ASSERT_NE(d->tableau->getValeur(1, 1), nullptr);
+        EXPECT_EQ(*d->tableau->getValeur(1, 1), 3);
+        EXPECT_TRUE(d->modifie) << "still unsaved: quitting the program asks about them";
     }
 }
 
@@ -471,12 +451,13 @@ TEST(Modifications, EchapRemetLaCellule)
     EXPECT_EQ(*t->getTexte(1, 1), "5");
     EXPECT_EQ(*t->getValeur(1, 2), 11);
 
-    // Nothing typed since: the window closes, once asked about the 5 committed.
-    dialogues.reponses.push_back(ReponseAbandon::Abandonner);
+    // Nothing typed since: the window closes, keeping the 5 committed, and
+    // asks nothing.
     envoyerToucheFenetre(d->fenetre, FL_Escape, "\033");
     pomper();
     EXPECT_FALSE(d->fenetre->shown());
-    EXPECT_EQ(dialogues.questions, std::vector<std::string>{"The unknowns were changed and not saved."});
+    EXPECT_EQ(*t->getValeur(1, 1), 5);
+    EXPECT_TRUE(dialogues.questions.empty());
 }
 
 namespace {

@@ -379,6 +379,8 @@ namespace {
 // small ones y 459. Where it starts and ends depends on the labels' room:
 // the marks of the range's two ends tell.
 constexpr int AXE_Y = 455;
+// The plot's left edge in the window.
+constexpr int GAUCHE_GRAPHE = 405 + LARGEUR_RECALCULS;
 
 std::vector<int> colonnesNoires(const Pixels& p, int y, int x0, int x1)
 {
@@ -395,7 +397,7 @@ struct AxeVu {
 };
 AxeVu axeXVu(const Pixels& p)
 {
-    const std::vector<int> marques = colonnesNoires(p, AXE_Y + 7, 406, 798);
+    const std::vector<int> marques = colonnesNoires(p, AXE_Y + 7, GAUCHE_GRAPHE + 1, GAUCHE_GRAPHE + 393);
     if (marques.size() < 2) return {0, 0};
     return {marques.front(), marques.back()};
 }
@@ -418,9 +420,9 @@ TEST_F(Courbes, LesMarquesDUnAxeLogarithmiqueSontALeurPlace)
     const AxeValeurs& r = *gui->graphe->getAxeXValeurs();
     EXPECT_EQ(r.valeurMin, 1);
     EXPECT_EQ(r.valeurMax, 1000);
-    const Pixels p(gui->graphe, 800, 700);
+    const Pixels p(gui->graphe, gui->fenetre->w(), gui->fenetre->h());
 
-    const std::vector<int> vuesLongues = colonnesNoires(p, AXE_Y + 7, 406, 798);
+    const std::vector<int> vuesLongues = colonnesNoires(p, AXE_Y + 7, GAUCHE_GRAPHE + 1, GAUCHE_GRAPHE + 393);
     ASSERT_GE(vuesLongues.size(), 2u);
     const int debut = vuesLongues.front(), fin = vuesLongues.back();
     EXPECT_GT(fin - debut, 200) << "the axis spans most of the plot";
@@ -434,7 +436,7 @@ TEST_F(Courbes, LesMarquesDUnAxeLogarithmiqueSontALeurPlace)
         }
     ASSERT_EQ(vuesLongues.size(), longues.size());
     for (std::size_t i = 0; i < longues.size(); ++i) EXPECT_NEAR(vuesLongues[i], longues[i], 1) << i;
-    const std::vector<int> vuesToutes = colonnesNoires(p, AXE_Y + 3, 406, 798);
+    const std::vector<int> vuesToutes = colonnesNoires(p, AXE_Y + 3, GAUCHE_GRAPHE + 1, GAUCHE_GRAPHE + 393);
     ASSERT_EQ(vuesToutes.size(), toutes.size());
     for (std::size_t i = 0; i < toutes.size(); ++i) EXPECT_NEAR(vuesToutes[i], toutes[i], 1) << i;
     // Decades evenly spaced.
@@ -449,8 +451,8 @@ TEST_F(Courbes, AuDelaDeTroisDecadesLesPuissancesDeDixSeules)
     const AxeValeurs& r = *gui->graphe->getAxeXValeurs();
     EXPECT_DOUBLE_EQ(r.valeurMin, 0.01);
     EXPECT_EQ(r.valeurMax, 1000);
-    const Pixels p(gui->graphe, 800, 700);
-    const std::vector<int> vues = colonnesNoires(p, AXE_Y + 7, 406, 798);
+    const Pixels p(gui->graphe, gui->fenetre->w(), gui->fenetre->h());
+    const std::vector<int> vues = colonnesNoires(p, AXE_Y + 7, GAUCHE_GRAPHE + 1, GAUCHE_GRAPHE + 393);
     const std::vector<double> puissances = {0.01, 0.1, 1, 10, 100, 1000};
     ASSERT_EQ(vues.size(), puissances.size());
     const AxeVu a = axeXVu(p);
@@ -464,9 +466,9 @@ TEST_F(Courbes, UnBlancEstAuDebutDeLAxeDerriereUneCoupure)
 {
     gui->graphe->fixerAxeXLogarithmique(true);
     saisir(gui, {{1, 0.1}, {10, 0.5}, {100, 1.5}});
-    const Pixels sans(gui->graphe, 800, 700);
+    const Pixels sans(gui->graphe, gui->fenetre->w(), gui->fenetre->h());
     saisir(gui, {{0, 0.1}, {10, 0.5}, {100, 1.5}});
-    const Pixels avec(gui->graphe, 800, 700);
+    const Pixels avec(gui->graphe, gui->fenetre->w(), gui->fenetre->h());
     // Breaks on the axis a few pixels after its start, above and below it.
     const int DEBUT_X = axeXVu(sans).debut;
     ASSERT_GT(DEBUT_X, 0);
@@ -513,7 +515,7 @@ TEST_F(Courbes, LaSigmoideEstUneLigneContinue)
     choisirMenu(gui->menuBar, "Curve/4-parameter logistic (4PL)");
     curfitBoutonCallback(gui->curfitBouton, gui);
     ASSERT_NE(gui->ajustement.get(), nullptr);
-    const Pixels p(gui->graphe, 800, 700);
+    const Pixels p(gui->graphe, gui->fenetre->w(), gui->fenetre->h());
     const AxeVu a = axeXVu(p);
     ASSERT_GT(a.fin - a.debut, 200);
     int manquantes = 0;

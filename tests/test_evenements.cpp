@@ -665,8 +665,8 @@ TEST(BoitesCentrees, AlertsAndQuestionsStandOverTheirWindow)
         Fl::add_timeout(0.05, repondreALaBoite, &vue);
         if (std::string(c.nom) == "question") {
             validerSaisie(e.d->tableau, 1, 1, "3");
-            closeDataGui(nullptr, e.d.get());
-            EXPECT_TRUE(e.d->fenetre->shown()) << "Escape cancels: the window stays";
+            readDataFileCb(nullptr, e.d.get());    // over unsaved unknowns: asked first
+            EXPECT_EQ(*e.d->tableau->getValeur(1, 1), 3) << "Escape cancels: nothing is read";
         } else if (c.evaluation) {
             readDataFileCb(nullptr, e.d.get());
         } else {
@@ -678,4 +678,121 @@ TEST(BoitesCentrees, AlertsAndQuestionsStandOverTheirWindow)
         EXPECT_NEAR(vue.y + vue.h / 2, concernee->y() + concernee->h() / 2, 1);
     }
     e.d->fenetre->hide();
+}
+
+// ------------------------------------------------------------ unknowns kept
+
+namespace {
+
+// What the user does in the evaluation window once it shows, before its
+// close button.
+struct UneOuverture {
+    std::function<void(DataGui*)> agir;
+    bool faite = false;
+};
+
+void agirPuisFermer(void* p)
+{
+    UneOuverture* o = static_cast<UneOuverture*>(p);
+    Fl_Window* f = fenetreNommee(" Unknown evaluation");
+    if (f == nullptr) {
+        Fl::repeat_timeout(0.02, agirPuisFermer, p);
+        return;
+    }
+    o->agir(static_cast<DataGui*>(f->user_data()));
+    o->faite = true;
+    Fl::e_number = FL_CLOSE;
+    f->do_callback();
+}
+
+// "Evaluate unknown" clicked; the user acts in the window and closes it.
+bool evaluer(StdGui* gui, std::function<void(DataGui*)> agir)
+{
+    UneOuverture o{std::move(agir)};
+    Fl::add_timeout(0.02, agirPuisFermer, &o);
+    Fl_Widget* b = gui->evaluateBouton;
+    presser(gui->fenetre, {b->x() + b->w() / 2, b->y() + b->h() / 2});
+    Fl::remove_timeout(agirPuisFermer, &o);
+    return o.faite;
+}
+
+// Row 1 of the evaluation window, every column.
+std::vector<double> premiereLigne(DataGui* d)
+{
+    std::vector<double> v;
+    for (int c = 1; c <= d->tableau->getNbColonne(); ++c) {
+        const double* x = d->tableau->getValeur(1, c);
+        v.push_back(x ? *x : NAN);
+    }
+    return v;
+}
+
+} // namespace
+
+// The unknowns typed in the evaluation window stay for the whole run: each
+// opening shows them computed with the fit of the moment, and says so once
+// the standards were fitted again; under another transformation they come
+// into the window laid out for it. Quitting the program asks about them
+// while they are unsaved.
+TEST(InconnusGardes, DUneOuvertureALAutreAvecLeFitDuMoment)
+{
+    DialoguesSimules dialogues;
+    FenetreStandards g;
+    StdGui* gui = g.gui;
+    ajuster(gui);
+    ASSERT_TRUE(evaluer(gui, [](DataGui* d) {
+        taperDans(d->fenetre, d->tableau, 1, 1, "0.5\r");
+        taperDans(d->fenetre, d->tableau, 1, 3, "4\r");
+    }));
+    std::vector<double> vu;
+    const auto lire = [&vu](DataGui* d) { vu = premiereLigne(d); };
+
+    // Opened again on the same fit: the same unknowns, and nothing to tell.
+    ASSERT_TRUE(evaluer(gui, lire));
+    double y = *concentrationDeLecture(*gui->ajustement, 0.5);
+    EXPECT_EQ(vu, (std::vector<double>{0.5, y, 4, 4 * y}));
+    EXPECT_TRUE(dialogues.alertes.empty());
+
+    // A standard retyped and fitted again: recomputed with the new fit, and said.
+    taperDans(gui->fenetre, gui->tableau, 5, 2, "2.4\r");
+    Fl_Widget* fit = gui->curfitBouton;
+    presser(gui->fenetre, {fit->x() + fit->w() / 2, fit->y() + fit->h() / 2});
+    ASSERT_TRUE(evaluer(gui, lire));
+    const double y2 = *concentrationDeLecture(*gui->ajustement, 0.5);
+    ASSERT_NE(y2, y);
+    EXPECT_EQ(vu, (std::vector<double>{0.5, y2, 4, 4 * y2}));
+    EXPECT_EQ(dialogues.alertes, std::vector<std::string>{
+        "The fit changed since these unknowns were computed: they now use the current fit."});
+
+    // Under Ln, fitted again: the window of five columns holds them.
+    taperDans(gui->fenetre, gui->tableau, 1, 1, "5\r");
+    choisirDansLaBarre(gui->menuBar, "Transformation/Ln");
+    ASSERT_EQ(gui->transformation, 1);
+    presser(gui->fenetre, {fit->x() + fit->w() / 2, fit->y() + fit->h() / 2});
+    ASSERT_TRUE(evaluer(gui, lire));
+    y = *concentrationDeLecture(*gui->ajustement, 0.5);
+    EXPECT_EQ(vu, (std::vector<double>{0.5, y, std::exp(y), 4, 4 * std::exp(y)}));
+    EXPECT_EQ(dialogues.alertes.size(), 2u);
+
+    // Emptied by the user, they stay empty; a refit then has nothing to tell.
+    ASSERT_TRUE(evaluer(gui, [](DataGui* d) {
+        presser(d->fenetre, dansCellule(d->tableau, 2, 1));
+        jouer(d->fenetre, "{C-a}{Del}");
+    }));
+    taperDans(gui->fenetre, gui->tableau, 5, 2, "2.3\r");
+    presser(gui->fenetre, {fit->x() + fit->w() / 2, fit->y() + fit->h() / 2});
+    ASSERT_TRUE(evaluer(gui, lire));
+    for (double v : vu) EXPECT_TRUE(std::isnan(v)) << v;
+    EXPECT_EQ(dialogues.alertes.size(), 2u);
+
+    // Quitting: the standards are given up, the unknowns kept by Cancel.
+    dialogues.reponses = {ReponseAbandon::Abandonner, ReponseAbandon::Annuler};
+    Fl::e_number = FL_CLOSE;
+    gui->fenetre->do_callback();
+    EXPECT_TRUE(gui->fenetre->shown());
+    EXPECT_EQ(dialogues.questions, (std::vector<std::string>{"The standards were changed and not saved.",
+                                                             "The unknowns were changed and not saved."}));
+    dialogues.reponses = {ReponseAbandon::Abandonner, ReponseAbandon::Abandonner};
+    gui->fenetre->do_callback();
+    EXPECT_FALSE(gui->fenetre->shown());
 }

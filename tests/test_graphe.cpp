@@ -41,16 +41,29 @@ constexpr unsigned HORS = 0xFF00FF;    // what Pixels leaves where nothing was d
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double INF = std::numeric_limits<double>::infinity();
 
+// The figures below were worked out for a plot whose left edge stands at
+// x 405; the window puts it this much further right, beside the standards'
+// figures. The drawing and the mouse are read and sent in those coordinates.
+constexpr int DECALAGE = LARGEUR_RECALCULS;
+constexpr int X_GRAPHE = 405 + DECALAGE;    // where the window puts the plot
+
+struct Dessin {
+    Pixels pixels;
+    int l, h;
+    unsigned at(int x, int y) const { return pixels.at(x + DECALAGE, y); }
+};
+
 // The window is never destroyed by the program; the tests free it themselves.
-Pixels dessin(StdGui* gui)
+Dessin dessin(StdGui* gui)
 {
-    return Pixels(gui->graphe, 800, 700);
+    Pixels p(gui->graphe, 800 + DECALAGE, 700);
+    return {p, 800, 700};
 }
 
 // Synthesized mouse, in window coordinates.
 void appuyer(Graphe* g, int x, int y, int clics = 0, int bouton = 1)
 {
-    Fl::e_x = x;
+    Fl::e_x = x + DECALAGE;
     Fl::e_y = y;
     Fl::e_clicks = clics;
     Fl::e_keysym = FL_Button + bouton;
@@ -60,12 +73,12 @@ void appuyer(Graphe* g, int x, int y, int clics = 0, int bouton = 1)
 
 void glisser(Graphe* g, int x, int y)
 {
-    Fl::e_x = x;
+    Fl::e_x = x + DECALAGE;
     Fl::e_y = y;
     g->handle(FL_DRAG);
 }
 
-std::vector<int> colonnesNoires(const Pixels& p, int y, int x0, int x1)
+std::vector<int> colonnesNoires(const Dessin& p, int y, int x0, int x1)
 {
     std::vector<int> noires;
     for (int x = x0; x <= x1; ++x)
@@ -73,7 +86,7 @@ std::vector<int> colonnesNoires(const Pixels& p, int y, int x0, int x1)
     return noires;
 }
 
-std::vector<int> lignesNoires(const Pixels& p, int x, int y0, int y1)
+std::vector<int> lignesNoires(const Dessin& p, int x, int y0, int y1)
 {
     std::vector<int> noires;
     for (int y = y0; y <= y1; ++y)
@@ -82,7 +95,7 @@ std::vector<int> lignesNoires(const Pixels& p, int x, int y0, int y1)
 }
 
 // Whether anything but the white field shows in the box.
-bool encre(const Pixels& p, int x0, int y0, int x1, int y1)
+bool encre(const Dessin& p, int x0, int y0, int x1, int y1)
 {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
@@ -90,7 +103,7 @@ bool encre(const Pixels& p, int x0, int y0, int x1, int y1)
     return false;
 }
 
-int compter(const Pixels& p, unsigned couleur)
+int compter(const Dessin& p, unsigned couleur)
 {
     int n = 0;
     for (int y = 0; y < p.h; ++y)
@@ -100,7 +113,7 @@ int compter(const Pixels& p, unsigned couleur)
 }
 
 // The X axis as drawn: two black rows, y and the one above, from debut to fin.
-void verifierAxeX(const Pixels& p, int debut, int fin, int y)
+void verifierAxeX(const Dessin& p, int debut, int fin, int y)
 {
     const int gauche = std::min(debut, fin), droite = std::max(debut, fin);
     const int milieu = (gauche + droite) / 2;
@@ -118,7 +131,7 @@ void verifierAxeX(const Pixels& p, int debut, int fin, int y)
 }
 
 // The Y axis as drawn: two black columns, x and the one to its right.
-void verifierAxeY(const Pixels& p, int x, int bas, int haut)
+void verifierAxeY(const Dessin& p, int x, int bas, int haut)
 {
     const int dessus = std::min(bas, haut), dessous = std::max(bas, haut);
     const int milieu = (dessus + dessous) / 2;
@@ -131,7 +144,7 @@ void verifierAxeY(const Pixels& p, int x, int bas, int haut)
 
 // Both axes from one origin at (20 %, 85 %) of the plot, to 90 % of its
 // width and 15 % of its height.
-void verifierAxesDeDepart(const Pixels& p)
+void verifierAxesDeDepart(const Dessin& p)
 {
     verifierAxeX(p, 484, 760, 455);
     verifierAxeY(p, 484, 455, 105);
@@ -149,7 +162,7 @@ protected:
 
 TEST_F(GrapheTest, AxesStartAtTheirFractionsOfThePlot)
 {
-    const Pixels p = dessin(gui);
+    const Dessin p = dessin(gui);
     verifierAxesDeDepart(p);
     EXPECT_EQ(p.at(405, 30), NOIR);      // the frame
     EXPECT_EQ(p.at(799, 529), NOIR);
@@ -160,7 +173,7 @@ TEST_F(GrapheTest, AxesStartAtTheirFractionsOfThePlot)
 
 TEST_F(GrapheTest, DefaultAxesCarryTheirMarksAndLabels)
 {
-    const Pixels p = dessin(gui);
+    const Dessin p = dessin(gui);
 
     // X: eleven long ticks from 0 to 20; small ticks every 0.5 from 0.
     const std::vector<int> etiquettesX = {484, 511, 539, 566, 594, 622, 649, 677, 704, 732, 760};
@@ -210,7 +223,7 @@ TEST_F(GrapheTest, WideXLabelsSkipTicksRatherThanRunTogether)
         SCOPED_TRACE(c.max);
         AxeValeurs r{0.0, c.max, 0.0, c.intervalle, 4};
         gui->graphe->setAxeXValeurs(r);
-        const Pixels p = dessin(gui);
+        const Dessin p = dessin(gui);
         const std::vector<int> ticks = colonnesNoires(p, 462, 406, 798);
         ASSERT_GE(ticks.size(), 8u);
         // The labels' ink, column by column, in runs parted by 3 blank columns or more.
@@ -248,7 +261,7 @@ TEST_F(GrapheTest, LabelledMarksStopAtFiftySmallMarksGoOn)
         SCOPED_TRACE(nbMarques);
         AxeValeurs r{0.0, 100.0, 0.0, 1.0, nbMarques};
         gui->graphe->setAxeXValeurs(r);
-        const Pixels p = dessin(gui);
+        const Dessin p = dessin(gui);
         const std::vector<int> longues = colonnesNoires(p, 462, 406, 798);
         ASSERT_EQ(longues.size(), 50u);
         EXPECT_EQ(longues.front(), 484);
@@ -273,7 +286,7 @@ struct CasStandard {
 
 TEST_F(GrapheTest, StandardsInsideBothRangesAreFourPixelSquares)
 {
-    const Pixels vide = dessin(gui);
+    const Dessin vide = dessin(gui);
     const CasStandard table[] = {
         {"both minima", 0, 0, true, 484, 455, true},
         {"both maxima", 20, 2, true, 760, 105},
@@ -289,7 +302,7 @@ TEST_F(GrapheTest, StandardsInsideBothRangesAreFourPixelSquares)
         t->setValeur(3, 1, c.concentration);
         t->setValeur(3, 2, c.lecture);
         ASSERT_NE(t->getValeur(3, 1), nullptr);
-        const Pixels p = dessin(gui);
+        const Dessin p = dessin(gui);
         if (c.dessine) {
             for (int dy = 0; dy < 4; ++dy)
                 for (int dx = 0; dx < 4; ++dx) EXPECT_EQ(p.at(c.x + dx, c.y + dy), NOIR) << dx << "," << dy;
@@ -298,14 +311,14 @@ TEST_F(GrapheTest, StandardsInsideBothRangesAreFourPixelSquares)
             EXPECT_EQ(p.at(c.x + 1, c.y - 1), c.surAxeX ? NOIR : BLANC);
             EXPECT_EQ(p.at(c.x + 1, c.y + 4), BLANC);
         } else {
-            EXPECT_TRUE(p.donnees == vide.donnees) << "drawn although out of range";
+            EXPECT_TRUE(p.pixels.donnees == vide.pixels.donnees) << "drawn although out of range";
         }
         t->effacerColonne(1);
         t->effacerColonne(2);
     }
 
     t->setValeur(15, 1, 10);    // a concentration without its read value
-    EXPECT_TRUE(dessin(gui).donnees == vide.donnees);
+    EXPECT_TRUE(dessin(gui).pixels.donnees == vide.pixels.donnees);
 }
 
 struct CasCourbe {
@@ -316,7 +329,7 @@ struct CasCourbe {
 
 TEST_F(GrapheTest, CurveIsOneDotPerHundredthOfTheYRange)
 {
-    const Pixels vide = dessin(gui);
+    const Dessin vide = dessin(gui);
     const CasCourbe table[] = {
         // The 101st sample lands past 2: not drawn; the first, at the origin,
         // lies on the axes.
@@ -330,7 +343,7 @@ TEST_F(GrapheTest, CurveIsOneDotPerHundredthOfTheYRange)
         fit.valeurs[0] = c.a0;
         fit.valeurs[1] = c.a1;
         gui->graphe->coefficients = &fit;
-        const Pixels p = dessin(gui);
+        const Dessin p = dessin(gui);
         gui->graphe->coefficients = nullptr;
 
         // Every changed pixel is a black dot, walking up and to the right.
@@ -368,7 +381,7 @@ TEST_F(GrapheTest, SelectedAxisShowsThreeBlueHandles)
         SCOPED_TRACE(c.nom);
         appuyer(gui->graphe, c.x, c.y);
         ASSERT_EQ(gui->graphe->axeSelection(), c.selection);
-        const Pixels p = dessin(gui);
+        const Dessin p = dessin(gui);
         EXPECT_EQ(compter(p, BLEU), 300);
         for (const auto& coin : c.coins) {
             const int x = coin[0], y = coin[1];
@@ -458,7 +471,7 @@ TEST_F(GrapheTest, DraggingAHandleMovesThatEndOnly)
         glisser(g->graphe, c.versX, c.versY);
         EXPECT_EQ(g->graphe->handle(FL_LEAVE), 1);    // hides the handles
         EXPECT_EQ(g->graphe->axeSelection(), 0);
-        const Pixels p = dessin(g);
+        const Dessin p = dessin(g);
         verifierAxeX(p, c.xDebut, c.xFin, c.yX);
         verifierAxeY(p, c.xY, c.yBas, c.yHaut);
     }
@@ -472,7 +485,7 @@ TEST_F(GrapheTest, DraggedYEndStretchesTheStandardsAndStaysInThePlot)
     appuyer(gui->graphe, 484, 107);
     glisser(gui->graphe, 484, 5);    // above the plot, which starts at 30
     gui->graphe->handle(FL_LEAVE);
-    const Pixels p = dessin(gui);
+    const Dessin p = dessin(gui);
     EXPECT_EQ(p.at(622, 230), NOIR) << "read value 1 halfway between 455 and 5";
     EXPECT_EQ(p.at(623, 281), BLANC) << "no longer at its old place";
     EXPECT_EQ(p.at(485, 31), NOIR);
@@ -516,15 +529,15 @@ TEST_F(GrapheTest, DoubleClickOpensTheDialogOfTheAxisUnderIt)
 
 TEST_F(GrapheTest, ResizeKeepsTheAxesWhereAResetWouldPutThem)
 {
-    gui->graphe->resize(405, 30, 297, 397);
-    const Pixels p = dessin(gui);
+    gui->graphe->resize(X_GRAPHE, 30, 297, 397);
+    const Dessin p = dessin(gui);
     // 405 + 297 x 20 / 100, 405 + 297 x 90 / 100, 30 + 397 x 85 / 100 and
     // 30 + 397 x 15 / 100, each truncated once.
     verifierAxeX(p, 464, 672, 367);
     verifierAxeY(p, 464, 367, 89);
 
     resetAxePositionCb(gui->menuBar, gui);
-    EXPECT_TRUE(dessin(gui).donnees == p.donnees);
+    EXPECT_TRUE(dessin(gui).pixels.donnees == p.pixels.donnees);
 }
 
 // Whatever sizes the plot goes through, zero and negative ones included,
@@ -536,7 +549,7 @@ TEST_F(GrapheTest, ResizingBackRestoresTheAxesDraggedOrNot)
         {{0, 0}, {0, 500}, {395, 0}, {0, 0}},
         {{197, 250}, {1000, 1000}, {3, 7}, {-20, -40}, {396, 499}},
     };
-    Pixels depart = dessin(gui);
+    Dessin depart = dessin(gui);
     for (bool deplaces : {false, true}) {
         if (deplaces) {
             appuyer(gui->graphe, 600, 455);
@@ -552,9 +565,9 @@ TEST_F(GrapheTest, ResizingBackRestoresTheAxesDraggedOrNot)
         }
         for (const auto& tailles : parcours) {
             SCOPED_TRACE(std::string(deplaces ? "dragged, " : "start, ") + std::to_string(tailles.size()) + " sizes");
-            for (const auto& t : tailles) gui->graphe->resize(405, 30, t.first, t.second);
-            gui->graphe->resize(405, 30, 395, 500);
-            EXPECT_TRUE(dessin(gui).donnees == depart.donnees);
+            for (const auto& t : tailles) gui->graphe->resize(X_GRAPHE, 30, t.first, t.second);
+            gui->graphe->resize(X_GRAPHE, 30, 395, 500);
+            EXPECT_TRUE(dessin(gui).pixels.donnees == depart.pixels.donnees);
         }
     }
 }
@@ -563,10 +576,11 @@ TEST_F(GrapheTest, ResizingBackRestoresTheAxesDraggedOrNot)
 // and stretched to the plot's top edge.
 TEST_F(GrapheTest, AWindowMadeLowAndRestoredShowsTheSameAxes)
 {
+    const int largeur = gui->fenetre->w();
     for (int hauteur : {203, 31, 1}) {
         SCOPED_TRACE(hauteur);
-        gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), 800, hauteur);
-        gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), 800, 720);
+        gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), largeur, hauteur);
+        gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), largeur, 720);
         ASSERT_EQ(gui->graphe->h(), 500);
         verifierAxesDeDepart(dessin(gui));
     }
@@ -587,10 +601,10 @@ TEST_F(GrapheTest, ResetPutsTheAxesBackAndKeepsTheirSettings)
     appuyer(gui->graphe, 484, 107);
     glisser(gui->graphe, 484, 60);
     gui->graphe->handle(FL_LEAVE);
-    ASSERT_FALSE(dessin(gui).donnees == dessin(temoin).donnees);
+    ASSERT_FALSE(dessin(gui).pixels.donnees == dessin(temoin).pixels.donnees);
 
     resetAxePositionCb(gui->menuBar, gui);
-    EXPECT_TRUE(dessin(gui).donnees == dessin(temoin).donnees);
+    EXPECT_TRUE(dessin(gui).pixels.donnees == dessin(temoin).pixels.donnees);
 }
 
 // ------------------------------------------------------------ hostile settings
@@ -628,7 +642,7 @@ TEST_F(GrapheTest, AnyAcceptedSettingsDrawInBoundedTime)
         gui->graphe->setAxeXValeurs(r);
         gui->graphe->setAxeYValeurs(r);
         minuterie(120);    // a draw that never ends kills the test instead of the suite
-        const Pixels p = dessin(gui);
+        const Dessin p = dessin(gui);
         minuterie(0);
         // Whatever room the labels take, the Y axis stands from 20 % on and
         // the X axis leaves its foot, at 85 % of the height.
@@ -787,7 +801,7 @@ TEST_F(GrapheTest, AcceptedSettingsReachThePlot)
     dlg.d->maximumInput->value(40);
     dlg.d->nbMarquesSpinner->value(0);
     dlg.appliquer(dlg.d->appliquerBouton, gui);
-    const Pixels p = dessin(gui);
+    const Dessin p = dessin(gui);
     EXPECT_EQ(colonnesNoires(p, 462, 406, 798).size(), 21u);    // 0 to 40
     EXPECT_EQ(colonnesNoires(p, 458, 406, 798).size(), 21u);    // no small marks
 }

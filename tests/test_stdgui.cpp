@@ -9,6 +9,7 @@
 #include "graphe.h"
 #include "matrice.h"
 #include "plateforme.h"
+#include "recalculs.h"
 #include "stdgui.h"
 #include "tableau.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <iterator>
 #include <string>
@@ -87,17 +89,18 @@ struct Placement {
 TEST_F(StdGuiTest, WidgetsStandWhereTheWindowPutsThem)
 {
     const Placement table[] = {
-        {"menuBar", gui->menuBar, 0, 0, 800, 30, nullptr, gui->fenetre},
-        {"groupeTableau", gui->groupeTableau, 0, 30, 405, 690, nullptr, gui->fenetre},
+        {"menuBar", gui->menuBar, 0, 0, 948, 30, nullptr, gui->fenetre},
+        {"groupeTableau", gui->groupeTableau, 0, 30, 553, 690, nullptr, gui->fenetre},
         {"tableau", gui->tableau, 2, 32, 402, 496, nullptr, gui->groupeTableau},
-        {"groupeSortie", gui->groupeSortie, 2, 534, 402, 180, nullptr, gui->groupeTableau},
-        {"sortie", gui->sortie, 2, 534, 402, 180, nullptr, gui->groupeSortie},
-        {"groupeGraphe", gui->groupeGraphe, 405, 30, 395, 690, nullptr, gui->fenetre},
-        {"graphe", gui->graphe, 405, 30, 395, 500, nullptr, gui->groupeGraphe},
-        {"groupeBoutons", gui->groupeBoutons, 405, 535, 395, 180, nullptr, gui->groupeGraphe},
-        {"evaluateBouton", gui->evaluateBouton, 425, 630, 150, 35, "Evaluate unknown", gui->groupeBoutons},
-        {"curfitBouton", gui->curfitBouton, 425, 545, 150, 35, "Fit", gui->groupeBoutons},
-        {"degreeSpinner", gui->degreeSpinner, 425, 590, 60, 25, "Degree of polynomial", gui->groupeBoutons},
+        {"recalculs", gui->recalculs, 405, 32, 146, 496, nullptr, gui->groupeTableau},
+        {"groupeSortie", gui->groupeSortie, 2, 534, 549, 180, nullptr, gui->groupeTableau},
+        {"sortie", gui->sortie, 2, 534, 549, 180, nullptr, gui->groupeSortie},
+        {"groupeGraphe", gui->groupeGraphe, 553, 30, 395, 690, nullptr, gui->fenetre},
+        {"graphe", gui->graphe, 553, 30, 395, 500, nullptr, gui->groupeGraphe},
+        {"groupeBoutons", gui->groupeBoutons, 553, 535, 395, 180, nullptr, gui->groupeGraphe},
+        {"evaluateBouton", gui->evaluateBouton, 573, 630, 150, 35, "Evaluate unknown", gui->groupeBoutons},
+        {"curfitBouton", gui->curfitBouton, 573, 545, 150, 35, "Fit", gui->groupeBoutons},
+        {"degreeSpinner", gui->degreeSpinner, 573, 590, 60, 25, "Degree of polynomial", gui->groupeBoutons},
     };
     for (const Placement& p : table) {
         SCOPED_TRACE(p.nom);
@@ -109,7 +112,7 @@ TEST_F(StdGuiTest, WidgetsStandWhereTheWindowPutsThem)
 TEST_F(StdGuiTest, ChildrenComeInTheOrderOfCreation)
 {
     Fl_Widget* fenetre[] = {gui->menuBar, gui->groupeTableau, gui->groupeGraphe};
-    Fl_Widget* gauche[] = {gui->tableau, gui->groupeSortie};
+    Fl_Widget* gauche[] = {gui->tableau, gui->recalculs, gui->groupeSortie};
     Fl_Widget* droite[] = {gui->graphe, gui->groupeBoutons};
     Fl_Widget* boutons[] = {gui->evaluateBouton, gui->curfitBouton, gui->degreeSpinner};
     auto verifier = [](Fl_Group* g, Fl_Widget* const* attendus, int n) {
@@ -117,7 +120,7 @@ TEST_F(StdGuiTest, ChildrenComeInTheOrderOfCreation)
         for (int i = 0; i < n; ++i) EXPECT_EQ(g->child(i), attendus[i]) << i;
     };
     verifier(gui->fenetre, fenetre, 3);
-    verifier(gui->groupeTableau, gauche, 2);
+    verifier(gui->groupeTableau, gauche, 3);
     verifier(gui->groupeGraphe, droite, 2);
     verifier(gui->groupeBoutons, boutons, 3);
 }
@@ -125,7 +128,7 @@ TEST_F(StdGuiTest, ChildrenComeInTheOrderOfCreation)
 TEST_F(StdGuiTest, WindowSettingsAndStartState)
 {
     EXPECT_STREQ(gui->fenetre->label(), " Standard curve");
-    EXPECT_EQ(gui->fenetre->w(), 800);
+    EXPECT_EQ(gui->fenetre->w(), 948);
     EXPECT_EQ(gui->fenetre->h(), 720);
     EXPECT_EQ(gui->fenetre->resizable(), gui->groupeGraphe);
     EXPECT_EQ(gui->groupeTableau->resizable(), gui->tableau);
@@ -314,18 +317,21 @@ TEST_F(StdGuiTest, AxisDialogWidgets)
 
 TEST_F(StdGuiTest, ResizingGivesTheRoomToThePlotAndTheGrid)
 {
-    gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), 1000, 900);
+    gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), 1148, 900);
     EXPECT_EQ(gui->graphe->w(), 595);
     EXPECT_EQ(gui->graphe->h(), 680);
     EXPECT_EQ(gui->tableau->h(), 676);
     EXPECT_EQ(gui->tableau->w(), 402);
+    // The standards' figures stay beside the grid, row for row.
+    EXPECT_EQ(gui->recalculs->h(), 676);
+    EXPECT_EQ(gui->recalculs->w(), 146);
     EXPECT_EQ(gui->sortie->h(), 180);
     EXPECT_EQ(gui->sortie->y(), 714);
     EXPECT_EQ(gui->curfitBouton->w(), 150);
     EXPECT_EQ(gui->curfitBouton->h(), 35);
     EXPECT_EQ(gui->curfitBouton->y(), 725);
     EXPECT_EQ(gui->degreeSpinner->w(), 60);
-    EXPECT_EQ(gui->menuBar->w(), 1000);
+    EXPECT_EQ(gui->menuBar->w(), 1148);
     EXPECT_EQ(gui->menuBar->h(), 30);
 }
 
@@ -541,17 +547,19 @@ TEST_F(StdGuiTest, FitPrintsCoefficientsAndWritesErrors)
     }
 }
 
-// The output area shows every line of the fit's text whole: the acceptance
-// rule's line, wider than the area, goes on to a second line of the screen
-// instead of running past the area's right edge (its copy stays one line).
+// The output area shows every line of the fit's text whole: the response
+// line of a cubic, wider than the area, goes on to a second line of the
+// screen instead of running past the area's right edge (its copy stays one line).
 TEST_F(StdGuiTest, FitTextShowsWhole)
 {
     FenetreStandards f;
     StdGui* g = f.gui;
     saisir(g, cinqStandards);
+    g->degreeSpinner->value(3);
+    degreeSpinnerCallback(g->degreeSpinner, g);
     curfitBoutonCallback(g->curfitBouton, g);
     const std::string texte = g->sortie->value();
-    ASSERT_NE(texte.find("Below the acceptance rule"), std::string::npos);
+    ASSERT_NE(texte.find("·x³\n"), std::string::npos);
     const auto lignes = std::count(texte.begin(), texte.end(), '\n');
 
     montrer(g->fenetre);
@@ -569,7 +577,131 @@ TEST_F(StdGuiTest, FitTextShowsWhole)
         if (ligneEncree && !dansUneBande) ++bandes;
         dansUneBande = ligneEncree;
     }
-    EXPECT_EQ(bandes, lignes + 1) << "the acceptance rule's line on two lines of the screen";
+    EXPECT_EQ(bandes, lignes + 1) << "the response line on two lines of the screen";
+}
+
+namespace {
+
+// A press and release at the middle of a widget, through the window.
+void cliquerSur(Fl_Window* f, Fl_Widget* w)
+{
+    envoyerSouris(f, FL_PUSH, w->x() + w->w() / 2, w->y() + w->h() / 2);
+    envoyerSouris(f, FL_RELEASE, w->x() + w->w() / 2, w->y() + w->h() / 2);
+}
+
+// A cell of the standards grid typed into as a user does: clicked, then keys.
+void taperStandard(StdGui* g, int ligne, int colonne, const std::string& texte)
+{
+    envoyerSouris(g->fenetre, FL_PUSH, 2 + 50 + 109 * (colonne - 1) + 54, 32 + 31 * ligne + 15);
+    envoyerSouris(g->fenetre, FL_RELEASE, 2 + 50 + 109 * (colonne - 1) + 54, 32 + 31 * ligne + 15);
+    jouer(g->fenetre, texte + "{Enter}");
+}
+
+// What an error cell's note tells: the back-calculated concentration and
+// the deviation (or "blank"), as the table beside the grid must show them.
+std::pair<std::string, std::string> figuresDeLaNote(const std::string& note)
+{
+    const std::string tete = "Back-calculated ";
+    if (note.rfind(tete, 0) != 0) return {"", ""};
+    const std::size_t espace = note.find(' ', tete.size());
+    const std::string recalcule = note.substr(tete.size(), espace - tete.size());
+    if (note.compare(espace, 8, " (blank)") == 0) return {recalcule, "blank"};
+    const std::size_t fin = note.find(" %", espace);
+    return {recalcule, note.substr(espace + 2, fin - espace - 2)};
+}
+
+bool rougeDans(const Pixels& p, int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (p.at(x, y) == 0xFF0000) return true;
+    return false;
+}
+
+} // namespace
+
+// Typed standards, "Fit" clicked: beside each row stand its back-calculated
+// concentration and deviation, the figures its error cell's note tells, in
+// red where the note says outside; a row left empty shows nothing and shifts
+// nothing; an entry that clears the fit clears them, and scrolling the grid
+// carries them along with their rows.
+TEST_F(StdGuiTest, BackCalculatedStandardsStandBesideTheirRows)
+{
+    StdGui* g = gui;
+    montrer(g->fenetre);
+    const std::vector<std::vector<std::string>> lignes = {
+        {"0", "0.05"}, {"10", "0.5"}, {}, {"20", "0.85"}, {"40", "1.4"}, {"80", "2.1"}, {"80", "2.6"}};
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        for (std::size_t c = 0; c < lignes[i].size(); ++c)
+            taperStandard(g, static_cast<int>(i) + 1, static_cast<int>(c) + 1, lignes[i][c]);
+    EXPECT_EQ(g->recalculs->texte(1, 1), "");
+    cliquerSur(g->fenetre, g->curfitBouton);
+    ASSERT_NE(g->ajustement, nullptr);
+
+    const Pixels p(g->recalculs, g->fenetre->w(), g->fenetre->h());
+    int rouges = 0;
+    for (int r = 1; r <= 8; ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        const std::string note = noteCellule(g->tableau->trouverCellule(r, 3));
+        const auto attendu = figuresDeLaNote(note);
+        EXPECT_EQ(attendu.first.empty(), r == 3 || r == 8);
+        EXPECT_EQ(g->recalculs->texte(r, 1), attendu.first);
+        EXPECT_EQ(g->recalculs->texte(r, 2), attendu.second);
+        const bool dehors = note.find(": outside") != std::string::npos;
+        rouges += dehors;
+        const int y = 32 + 31 * r;
+        EXPECT_EQ(rougeDans(p, g->recalculs->x(), y + 1, g->recalculs->x() + g->recalculs->w() - 1, y + 29),
+                  dehors);
+    }
+    EXPECT_GT(rouges, 0) << "the fixture has a standard outside its limit";
+    EXPECT_EQ(g->recalculs->texte(1, 2), "blank");
+
+    // Scrolled by the wheel, row 2's figures come up to row 1's place.
+    const Pixels avant(g->recalculs, g->fenetre->w(), g->fenetre->h());
+    Fl::e_x = 100;
+    Fl::e_y = 200;
+    Fl::e_dy = 1;
+    Fl::handle(FL_MOUSEWHEEL, g->fenetre);
+    Fl::e_dy = 0;
+    const int pas = g->tableau->positionScroll;
+    ASSERT_GT(pas, 0);
+    const Pixels apres(g->recalculs, g->fenetre->w(), g->fenetre->h());
+    for (int y = 32 + 31 * 3; y < 32 + 31 * 5; ++y)
+        for (int x = g->recalculs->x(); x < g->recalculs->x() + g->recalculs->w(); ++x)
+            ASSERT_EQ(apres.at(x, y - pas), avant.at(x, y)) << x << "," << y;
+
+    // Every way the fit comes or goes, the figures follow it.
+    const auto montreLesNotes = [g] {
+        for (int r = 1; r <= 8; ++r) {
+            const auto attendu = figuresDeLaNote(noteCellule(g->tableau->trouverCellule(r, 3)));
+            EXPECT_EQ(g->recalculs->texte(r, 1), attendu.first) << "row " << r;
+            EXPECT_EQ(g->recalculs->texte(r, 2), attendu.second) << "row " << r;
+        }
+    };
+    Fl_Spinner* s = g->degreeSpinner;
+    const struct {
+        const char* nom;
+        std::function<void()> faire;
+        bool fit;
+    } voies[] = {
+        {"a standard retyped", [g] { taperStandard(g, 2, 2, "0.55"); }, false},
+        {"Fit clicked", [g] { cliquerSur(g->fenetre, g->curfitBouton); }, true},
+        {"Ctrl+Z", [g] { jouer(g->fenetre, "{C-z}"); }, false},
+        {"Fit clicked again", [g] { cliquerSur(g->fenetre, g->curfitBouton); }, true},
+        {"the degree's up arrow", [g, s] {
+             envoyerSouris(g->fenetre, FL_PUSH, s->x() + s->w() - s->h() / 4 - 1, s->y() + s->h() / 4);
+             envoyerSouris(g->fenetre, FL_RELEASE, s->x() + s->w() - s->h() / 4 - 1, s->y() + s->h() / 4);
+         }, true},
+        {"Edition, Redo", [g] { choisirDansLaBarre(g->menuBar, "Edition/Redo"); }, false},
+    };
+    for (const auto& v : voies) {
+        SCOPED_TRACE(v.nom);
+        v.faire();
+        ASSERT_EQ(g->ajustement != nullptr, v.fit);
+        if (v.fit) montreLesNotes();
+        else for (int r = 1; r <= 8; ++r) EXPECT_EQ(g->recalculs->texte(r, 1), "") << r;
+    }
+    EXPECT_EQ(g->degre, 2);
 }
 
 TEST_F(StdGuiTest, ExactFitStoresTrueZeros)

@@ -209,7 +209,7 @@ TEST_F(TitresTest, TitlesStandBeyondTheLabelsAtTheUsualAndTheSmallestSize)
 {
     remplir(gui);
     {
-        SCOPED_TRACE("800 by 720");
+        SCOPED_TRACE("the usual size");
         verifierTitres(gui, "Concentration", "Read value");
     }
     gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), LARGEUR_MINIMALE, HAUTEUR_MINIMALE);
@@ -238,7 +238,8 @@ TEST_F(TitresTest, TitlesStayWholeBesideTheWidestLabels)
     AxeValeurs larges{-1234567.0, 9876543.0, -1234567.0, 1234567.1, 1};
     gui->graphe->fixerAxeXValeurs(larges);
     gui->graphe->fixerAxeYValeurs(larges);
-    for (const auto& taille : {std::make_pair(800, 720), std::make_pair(LARGEUR_MINIMALE, HAUTEUR_MINIMALE)}) {
+    const auto usuelle = std::make_pair(gui->fenetre->w(), gui->fenetre->h());
+    for (const auto& taille : {usuelle, std::make_pair(LARGEUR_MINIMALE, HAUTEUR_MINIMALE)}) {
         SCOPED_TRACE(std::to_string(taille.first) + " by " + std::to_string(taille.second));
         gui->fenetre->resize(gui->fenetre->x(), gui->fenetre->y(), taille.first, taille.second);
         verifierTitres(gui, "Concentration", "Read value");
@@ -252,10 +253,10 @@ TEST_F(TitresTest, TitlesFollowTheColumnsAndTheAxes)
     transformationLn(nullptr, gui);
     verifierTitres(gui, "Ln (conc.)", "Read value");
     // The X axis carried up by its middle handle takes its title along.
-    Fl::e_x = 600; Fl::e_y = 455; Fl::e_keysym = FL_Button + 1; Fl::e_state = FL_BUTTON1;
+    Fl::e_x = gui->graphe->x() + 195; Fl::e_y = 455; Fl::e_keysym = FL_Button + 1; Fl::e_state = FL_BUTTON1;
     Fl::e_clicks = 0;
     gui->graphe->handle(FL_PUSH);
-    Fl::e_x = 622;
+    Fl::e_x = gui->graphe->x() + 217;
     gui->graphe->handle(FL_PUSH);
     Fl::e_y = 300;
     gui->graphe->handle(FL_DRAG);
